@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One end-to-end case: the program to run, its arguments and standard input, and the standard
+// output, standard error and exit status it must give, byte for byte.
+//
+// Case files are plain text. A case starts with a line "[name]" and holds lines "key = value"
+// (or "key += value" to append). Keys: programs (the case runs once for each name listed),
+// args, stdin, stdout, stderr, status, stdout_to (a path that receives standard output, which is
+// then not compared), env (NAME=value entries for the program). A line "define NAME = value"
+// outside a case names a text for later values. Lines starting with '#' and blank lines are
+// skipped.
+//
+// Values are written with escapes: \n \r \t \0 \\ \{ \xHH; {NAME} stands for a defined text and
+// {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything after "= ".
+struct EndToEndCase {
+  std::string file;
+  std::string name;
+  std::string program;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::string input;
+  std::string expected_out;
+  std::string expected_err;
+  std::string stdout_to;
+  int expected_status = 0;
+};
+
+// Every case of every "*.cases" file in the folder, one entry per program a case names.
+std::vector<EndToEndCase> load_cases(const std::string& folder);
+
+// A value written in the case-file notation, decoded.
+std::string decode_value(const std::string& text,
+                         const std::vector<std::pair<std::string, std::string>>& defines);

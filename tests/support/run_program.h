@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs a built program as its users do: the given bytes on standard input, standard output and
+// standard error captured whole, and the exit status. A program that does not end within the
+// time limit is killed, and the result says so.
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, 0 if none
+  bool timed_out = false;
+};
+
+struct ProgramRun {
+  std::string program;  // a name in the build's program folder, or a path
+  std::vector<std::string> args;
+  std::string input;
+  std::string stdout_path;       // empty: capture standard output; otherwise write it there
+  std::vector<std::string> env;  // extra NAME=value entries
+  int time_limit_seconds = 30;
+};
+
+ProgramResult run_program(const ProgramRun& run);
+
+// The path of a program in the build's program folder.
+std::string program_path(const std::string& name);
