@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+// The storage of the array containers: a heap block of slots obtained and resized with realloc
+// and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
+namespace array_block {
+
+inline constexpr int grow_step = 10;
+
+// The block resized to `capacity` + `step` slots, contents kept, with `capacity` raised to match;
+// null when no such block can be had, including when the new size would overflow.
+template <class T>
+T* grow(T* block, int& capacity, int step = grow_step) noexcept {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (capacity > std::numeric_limits<int>::max() - step) return nullptr;
+  capacity += step;
+  const auto slots = static_cast<std::size_t>(capacity);
+  if (slots > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
+  return static_cast<T*>(std::realloc(block, slots * sizeof(T)));
+}
+
+// Moves slots 0 to count - 1 up by one slot.
+template <class T>
+void shift_up(T* block, int count) noexcept {
+  if (count > 0) std::memmove(block + 1, block, static_cast<std::size_t>(count) * sizeof(T));
+}
+
+// Moves slots 1 to count down by one slot.
+template <class T>
+void shift_down(T* block, int count) noexcept {
+  if (count > 0) std::memmove(block, block + 1, static_cast<std::size_t>(count) * sizeof(T));
+}
+
+}  // namespace array_block

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdlib>
+#include <type_traits>
+
+#include "containers/array_block.h"
+#include "containers/stops.h"
+
+// A double-ended sequence of E in one heap block of `capacity` slots, which grows by 10 slots
+// when full and never shrinks; front operations move every other element by one slot. Elements
+// are stored by assignment and moved as raw bytes, never constructed or destroyed.
+//
+// Invariants: 0 <= count <= capacity; capacity is a multiple of 10; slots 0 to count - 1 hold
+// the elements, front first; elements is null until the first push. Any push or pop invalidates
+// iterators and references into the container.
+template <class E>
+class ConArr {
+  static_assert(std::is_trivially_copyable_v<E>,
+                "ConArr moves its elements as raw bytes: E must be trivially copyable");
+
+ public:
+  // A position in the block: a plain pointer to a slot.
+  class iterator {
+   public:
+    explicit iterator(E* slot) noexcept : current(slot) {}
+    bool operator!=(const iterator& other) const noexcept { return current != other.current; }
+    E& operator*() const noexcept { return *current; }
+    iterator operator++(int) noexcept {
+      const iterator before = *this;
+      ++current;
+      return before;
+    }
+
+   private:
+    E* current;
+  };
+
+  ConArr() noexcept = default;
+  ~ConArr() { std::free(elements); }
+  ConArr(const ConArr&) = delete;
+  ConArr& operator=(const ConArr&) = delete;
+
+  // The value is copied first: it may be an element of this very container, which growing can
+  // release and shifting can overwrite.
+  void push_front(const E& value) {
+    const E copy = value;
+    make_room();
+    array_block::shift_up(elements, count);
+    ++count;
+    elements[0] = copy;
+  }
+
+  void push_back(const E& value) {
+    const E copy = value;
+    make_room();
+    elements[count] = copy;
+    ++count;
+  }
+
+  void pop_front() {
+    CONTAINER_REQUIRE(count != 0, "conarr");
+    --count;
+    array_block::shift_down(elements, count);
+  }
+
+  void pop_back() {
+    CONTAINER_REQUIRE(count != 0, "conarr");
+    --count;
+  }
+
+  E& front() {
+    CONTAINER_REQUIRE(count != 0, "conarr");
+    return elements[0];
+  }
+
+  E& back() {
+    CONTAINER_REQUIRE(count != 0, "conarr");
+    return elements[count - 1];
+  }
+
+  bool empty() const noexcept { return count == 0; }
+  iterator begin() noexcept { return iterator(elements); }
+  iterator end() noexcept { return iterator(elements + count); }
+
+ private:
+  friend struct ContainerInspector;  // lets tests read and set the fields
+
+  void make_room() {
+    if (count != capacity) return;
+    elements = array_block::grow(elements, capacity);
+    check_memory(elements);
+  }
+
+  void check_memory(const E* block) {
+    if (block == nullptr) out_of_memory();
+  }
+
+  E* elements = nullptr;
+  int capacity = 0;
+  int count = 0;
+};

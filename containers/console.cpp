@@ -1,0 +1,90 @@
+#include "containers/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+Console::Console(int in, std::FILE* out) noexcept
+    : in_(in), out_(out), next_(buffer_), end_(buffer_) {}
+
+Console::Console(std::string_view input, std::FILE* out) noexcept
+    : in_(-1), out_(out), next_(input.data()), end_(input.data() + input.size()) {}
+
+bool Console::fill() {
+  if (in_ < 0) return false;
+  std::fflush(out_);
+  ssize_t got = 0;
+  do {
+    got = ::read(in_, buffer_, buffer_size);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) return false;  // a read error ends the input as its end does
+  next_ = buffer_;
+  end_ = buffer_ + got;
+  return true;
+}
+
+void Console::discard_pending() {
+  while (line_started_) {
+    if (next_ == end_ && !fill()) return;
+    const auto* line_end =
+        static_cast<const char*>(std::memchr(next_, '\n', static_cast<std::size_t>(end_ - next_)));
+    if (line_end == nullptr) {
+      next_ = end_;
+    } else {
+      next_ = line_end + 1;
+      line_started_ = false;
+    }
+  }
+}
+
+bool Console::read_line(char* field, std::size_t size) {
+  std::size_t length = 0;
+  for (int byte = get(); byte != '\n'; byte = get()) {
+    if (byte == end_of_input) {
+      if (length == 0) return false;
+      break;
+    }
+    if (length + 1 < size) field[length++] = static_cast<char>(byte);
+  }
+  field[length] = '\0';
+  return true;
+}
+
+namespace {
+
+bool is_space(int byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+         byte == '\r';
+}
+
+bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
+
+}  // namespace
+
+Console::Scan Console::scan_int(int& value) {
+  int byte = peek();
+  for (; is_space(byte); byte = peek()) get();
+  const bool negative = byte == '-';
+  if (byte == '-' || byte == '+') {
+    get();
+    byte = peek();
+  }
+  if (byte == end_of_input) return Scan::end_of_input;
+  if (!is_digit(byte)) return Scan::not_a_number;
+
+  // The magnitude is gathered towards the negative side, which holds one value more.
+  constexpr int min = std::numeric_limits<int>::min();
+  bool fits = true;
+  int result = 0;
+  for (; is_digit(byte); byte = peek()) {
+    get();
+    const int digit = byte - '0';
+    if (result < (min + digit) / 10) fits = false;
+    if (fits) result = result * 10 - digit;
+  }
+  if (!fits || (!negative && result == min)) return Scan::not_a_number;
+  value = negative ? result : -result;
+  return Scan::number;
+}

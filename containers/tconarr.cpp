@@ -1,0 +1,72 @@
+#include "containers/tconarr.h"
+
+#include "containers/array_block.h"
+#include "containers/stops.h"
+
+namespace tconarr {
+
+Book* elements = nullptr;
+int capacity = 0;
+int count = 0;
+
+namespace {
+
+void check_memory(const Book* block) {
+  if (block == nullptr) out_of_memory();
+}
+
+void make_room() {
+  if (count != capacity) return;
+  elements = array_block::grow(elements, capacity, grow_step);
+  check_memory(elements);
+}
+
+}  // namespace
+
+// The value is copied first: it may be an element of this very container, which growing can
+// release and shifting can overwrite.
+void push_front(const Book* value) {
+  const Book copy = *value;
+  make_room();
+  array_block::shift_up(elements, count);
+  ++count;
+  elements[0] = copy;
+}
+
+void push_back(const Book* value) {
+  const Book copy = *value;
+  make_room();
+  elements[count] = copy;
+  ++count;
+}
+
+void pop_front() {
+  CONTAINER_REQUIRE(count != 0, "tconarr");
+  --count;
+  array_block::shift_down(elements, count);
+}
+
+void pop_back() {
+  CONTAINER_REQUIRE(count != 0, "tconarr");
+  --count;
+}
+
+Book* front() {
+  CONTAINER_REQUIRE(count != 0, "tconarr");
+  return elements;
+}
+
+Book* back() {
+  CONTAINER_REQUIRE(count != 0, "tconarr");
+  return elements + count - 1;
+}
+
+int empty() { return count == 0 ? 1 : 0; }
+
+Book* begin() { return count != 0 ? elements : end(); }
+
+Book* end() { return elements + count; }
+
+Book* next(Book* position) { return position + 1; }
+
+}  // namespace tconarr

@@ -1,0 +1,8 @@
+#include "containers/elements.h"
+#include "containers/menu.h"
+#include "containers/tconarr_adapter.h"
+
+int main() {
+  TConArrModule cont;
+  return run_menu_program("trabble4", cont, books_form_a, module_labels);
+}

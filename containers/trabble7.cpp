@@ -1,0 +1,9 @@
+#include "containers/elements.h"
+#include "containers/menu.h"
+#include "containers/tconarr2.h"
+
+int main() {
+  TConArr cont;
+  cont.back();  // on the new, empty container: the precondition check ends the program here
+  return run_menu_program("trabble7", cont, integers, cont_labels);
+}
