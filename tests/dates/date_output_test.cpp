@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -40,6 +41,8 @@ const Forms forms[] = {
      "2147483647.2147483647.2147483647", "2147483647. 2147483647 2147483647"},
 };
 
+void PrintTo(const Forms& f, std::ostream* os) { *os << f.name; }
+
 class WrittenForms : public LongFormFixture, public testing::WithParamInterface<Forms> {};
 
 TEST_P(WrittenForms, EachFormAsExpected) {
@@ -65,6 +68,8 @@ const MonthName month_names[] = {
     {5, "Mai"},       {6, "Juni"},     {7, "Juli"},      {8, "August"},
     {9, "September"}, {10, "Oktober"}, {11, "November"}, {12, "Dezember"},
 };
+
+void PrintTo(const MonthName& m, std::ostream* os) { *os << "month " << m.month; }
 
 class LongFormMonthNames : public LongFormFixture, public testing::WithParamInterface<MonthName> {};
 
