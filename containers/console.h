@@ -21,7 +21,8 @@ class Console {
 
   // Reads the file descriptor `in` and writes to `out`.
   Console(int in, std::FILE* out) noexcept;
-  // Reads the given text, then meets the end of input (for tests and fuzzing).
+  // Reads the given text, which must outlive the console, then meets the end of input (for
+  // tests and fuzzing).
   Console(std::string_view input, std::FILE* out) noexcept;
 
   Console(const Console&) = delete;

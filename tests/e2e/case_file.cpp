@@ -111,6 +111,8 @@ void load_file(const std::filesystem::path& path, std::vector<EndToEndCase>& cas
       draft.shared.name = line.substr(1, line.size() - 2);
       continue;
     }
+    // "key =" alone gives the empty value, so no line has to end in a blank.
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0) line += ' ';
     const auto equals = line.find(" = ");
     const auto plus = line.find(" += ");
     const bool append = plus != std::string::npos && plus < equals;
@@ -150,6 +152,10 @@ std::string decode_value(const std::string& text, const Defines& defines) {
     }
   }
   return result;
+}
+
+void PrintTo(const EndToEndCase& c, std::ostream* os) {
+  *os << c.file << ".cases [" << c.name << "] on " << c.program;
 }
 
 std::vector<EndToEndCase> load_cases(const std::string& folder) {

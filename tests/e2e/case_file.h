@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // skipped.
 //
 // Values are written with escapes: \n \r \t \0 \\ \{ \xHH; {NAME} stands for a defined text and
-// {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything after "= ".
+// {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything after "= ", and
+// "key =" at the end of a line gives the empty value.
 struct EndToEndCase {
   std::string file;
   std::string name;
@@ -27,6 +29,9 @@ struct EndToEndCase {
   std::string stdout_to;
   int expected_status = 0;
 };
+
+// Names the case in test reports.
+void PrintTo(const EndToEndCase& c, std::ostream* os);
 
 // Every case of every "*.cases" file in the folder, one entry per program a case names.
 std::vector<EndToEndCase> load_cases(const std::string& folder);
