@@ -35,30 +35,21 @@ Book element<Book>(int id) {
   return book;
 }
 
-struct IntClass {
-  using Container = TConArr;
-  using Element = int;
-  static constexpr const char* source = "tconarr2";
-  static int capacity(const Container& cont) { return ContainerInspector::capacity(cont); }
-  static const void* block(const Container& cont) { return ContainerInspector::block(cont); }
-  static void pretend_full(Container& cont, int size) {
-    ContainerInspector::pretend_full(cont, size);
-  }
+// A container class, whose fields the inspector reaches.
+template <class C, class E, const char* Source>
+struct ClassKind : ContainerInspector {
+  using Container = C;
+  using Element = E;
+  static constexpr const char* source = Source;
   static void reset() {}
 };
 
+constexpr char tconarr2_source[] = "tconarr2";
+constexpr char conarr_source[] = "conarr";
+
+using IntClass = ClassKind<TConArr, int, tconarr2_source>;
 template <class E>
-struct Template {
-  using Container = ConArr<E>;
-  using Element = E;
-  static constexpr const char* source = "conarr";
-  static int capacity(const Container& cont) { return ContainerInspector::capacity(cont); }
-  static const void* block(const Container& cont) { return ContainerInspector::block(cont); }
-  static void pretend_full(Container& cont, int size) {
-    ContainerInspector::pretend_full(cont, size);
-  }
-  static void reset() {}
-};
+using Template = ClassKind<ConArr<E>, E, conarr_source>;
 
 struct Module {
   using Container = TConArrModule;
