@@ -60,13 +60,12 @@ class CharacterSet {
   }
 #endif
 
+  // Listing: the members in ascending code order, nothing between or after them.
 #if CHARACTER_SET_VARIANT == 1
-  // Writes the members in ascending code order, nothing between or after them.
   void print() const noexcept {
     list([](unsigned code) { std::printf("%c", static_cast<int>(code)); });
   }
 #else
-  // Writes the members in ascending code order, nothing between or after them.
   friend std::ostream& operator<<(std::ostream& os, const CharacterSet& set) {
     set.list([&os](unsigned code) { os << static_cast<char>(code); });
     return os;
@@ -74,13 +73,13 @@ class CharacterSet {
 #endif
 
   CHARACTER_SET_CONSTEXPR CharacterSet operator+(const CharacterSet& right) const noexcept {
-    return combine(right, [](std::uint32_t l, std::uint32_t r) { return l | r; });
+    return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l | r; });
   }
   CHARACTER_SET_CONSTEXPR CharacterSet operator*(const CharacterSet& right) const noexcept {
-    return combine(right, [](std::uint32_t l, std::uint32_t r) { return l & r; });
+    return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l & r; });
   }
   CHARACTER_SET_CONSTEXPR CharacterSet operator-(const CharacterSet& right) const noexcept {
-    return combine(right, [](std::uint32_t l, std::uint32_t r) { return l & ~r; });
+    return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l & ~r; });
   }
 
   CHARACTER_SET_CONSTEXPR bool operator==(const CharacterSet& right) const noexcept {
@@ -126,7 +125,8 @@ class CharacterSet {
     return (words[code / 32] & (std::uint32_t{1} << (code % 32))) != 0;
   }
 
-  template <typename WordOp>
+  using WordOp = std::uint32_t (*)(std::uint32_t, std::uint32_t) noexcept;
+
   CHARACTER_SET_CONSTEXPR CharacterSet combine(const CharacterSet& right,
                                                WordOp op) const noexcept {
     CHARACTER_SET_HELP;
