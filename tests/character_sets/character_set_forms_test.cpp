@@ -1,0 +1,114 @@
+// Compile-time checks: each variant offers its own forms of filling, membership and listing and
+// none of the others', every set operation has the same signature in all variants, and the
+// operations of variant 3 evaluate at compile time.
+
+#include <ostream>
+#include <type_traits>
+#include <utility>
+
+#include "tests/character_sets/variant_access.h"
+
+namespace {
+
+template <typename T, typename = void>
+struct has_init : std::false_type {};
+template <typename T>
+struct has_init<T, std::void_t<decltype(std::declval<T&>().init(""))>> : std::true_type {};
+
+template <typename T, typename = void>
+struct has_contains : std::false_type {};
+template <typename T>
+struct has_contains<T, std::void_t<decltype(std::declval<const T&>().contains('A'))>>
+    : std::true_type {};
+
+template <typename T, typename = void>
+struct has_char_percent : std::false_type {};
+template <typename T>
+struct has_char_percent<T, std::void_t<decltype('A' % std::declval<const T&>())>> : std::true_type {
+};
+
+template <typename T, typename = void>
+struct has_print : std::false_type {};
+template <typename T>
+struct has_print<T, std::void_t<decltype(std::declval<const T&>().print())>> : std::true_type {};
+
+template <typename T, typename = void>
+struct has_insertion : std::false_type {};
+template <typename T>
+struct has_insertion<
+    T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
+    : std::true_type {};
+
+template <typename T, typename = void>
+struct has_compound_union : std::false_type {};
+template <typename T>
+struct has_compound_union<T, std::void_t<decltype(std::declval<T&>() += std::declval<T&>())>>
+    : std::true_type {};
+
+struct Forms {
+  bool init;
+  bool text_constructor;
+  bool contains;
+  bool char_percent;
+  bool print;
+  bool insertion;
+};
+
+#if CHARACTER_SET_VARIANT == 1
+constexpr Forms expected{true, false, true, false, true, false};
+#elif CHARACTER_SET_VARIANT == 2
+constexpr Forms expected{false, true, true, false, false, true};
+#else
+constexpr Forms expected{false, true, false, true, false, true};
+#endif
+
+static_assert(has_init<CharacterSet>::value == expected.init);
+static_assert(std::is_constructible_v<CharacterSet, const char*> == expected.text_constructor);
+static_assert(has_contains<CharacterSet>::value == expected.contains);
+static_assert(has_char_percent<CharacterSet>::value == expected.char_percent);
+static_assert(has_print<CharacterSet>::value == expected.print);
+static_assert(has_insertion<CharacterSet>::value == expected.insertion);
+
+// A text never turns into a set behind the caller's back, and nothing beyond the listed
+// operators exists.
+static_assert(!std::is_convertible_v<const char*, CharacterSet>);
+static_assert(!has_compound_union<CharacterSet>::value);
+
+#if CHARACTER_SET_VARIANT == 1
+static_assert(std::is_trivial_v<CharacterSet>);
+#else
+static_assert(!std::is_default_constructible_v<CharacterSet>);
+#endif
+
+#if CHARACTER_SET_VARIANT != 1
+static_assert(
+    std::is_same_v<decltype(std::declval<std::ostream&>() << std::declval<const CharacterSet&>()),
+                   std::ostream&>);
+#endif
+
+// Both operands const, the right one by reference, results by value.
+using SetOperation = CharacterSet (CharacterSet::*)(const CharacterSet&) const noexcept;
+using Comparison = bool (CharacterSet::*)(const CharacterSet&) const noexcept;
+static_assert(std::is_same_v<decltype(&CharacterSet::operator+), SetOperation>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator*), SetOperation>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator-), SetOperation>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator==), Comparison>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator!=), Comparison>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator<=), Comparison>);
+static_assert(std::is_same_v<decltype(&CharacterSet::operator>=), Comparison>);
+
+#if CHARACTER_SET_VARIANT == 3
+constexpr CharacterSet abcx("ABCX");
+constexpr CharacterSet cdy("CDY");
+constexpr CharacterSet bc("BC");
+constexpr CharacterSet empty("");
+static_assert('B' % abcx && !('D' % abcx) && !('\0' % abcx));
+static_assert('\xe9' % CharacterSet("\xe9") && '\x1f' % CharacterSet("\x1f\xff"));
+static_assert(abcx + cdy == CharacterSet("YXDCBA"));
+static_assert(abcx * cdy == CharacterSet("C"));
+static_assert(abcx - cdy == CharacterSet("XBA"));
+static_assert(abcx != cdy && !(abcx != CharacterSet("XCBAX")));
+static_assert(bc <= abcx && !(cdy <= abcx) && abcx >= bc && empty <= bc && !(bc <= empty));
+#endif
+
+}  // namespace
