@@ -6,6 +6,18 @@
 #include "character_sets/character_set.h"
 #include "common/standard_output.h"
 
+namespace {
+
+void write_set(const char* label, const CharacterSet& set) {
+  std::printf("%s", label);
+  set.print();
+  std::printf("\n");
+}
+
+void write_truth(const char* label, bool value) { std::printf("%s%d\n", label, value ? 1 : 0); }
+
+}  // namespace
+
 int main() {
   CharacterSet cs1;
   CharacterSet cs2;
@@ -16,37 +28,23 @@ int main() {
   cs3.init("BC");
   cs4.init("ABCX");
 
-  std::printf("%s", "cs1 = ");
-  cs1.print();
-  std::printf("\n");
-  std::printf("%s", "cs2 = ");
-  cs2.print();
-  std::printf("\n");
-  std::printf("%s", "cs3 = ");
-  cs3.print();
-  std::printf("\n");
-  std::printf("%s", "cs4 = ");
-  cs4.print();
-  std::printf("\n");
-  std::printf("%s", "cs1 + cs2 = ");
-  (cs1 + cs2).print();
-  std::printf("\n");
-  std::printf("%s", "cs1 * cs2 = ");
-  (cs1 * cs2).print();
-  std::printf("\n");
-  std::printf("%s", "cs1 - cs2 = ");
-  (cs1 - cs2).print();
-  std::printf("\n");
+  write_set("cs1 = ", cs1);
+  write_set("cs2 = ", cs2);
+  write_set("cs3 = ", cs3);
+  write_set("cs4 = ", cs4);
+  write_set("cs1 + cs2 = ", cs1 + cs2);
+  write_set("cs1 * cs2 = ", cs1 * cs2);
+  write_set("cs1 - cs2 = ", cs1 - cs2);
 
-  std::printf("%s%d\n", "cs1.contains('B') = ", cs1.contains('B') ? 1 : 0);
-  std::printf("%s%d\n", "cs1.contains('D') = ", cs1.contains('D') ? 1 : 0);
-  std::printf("%s%d\n", "cs2.contains('D') = ", cs2.contains('D') ? 1 : 0);
-  std::printf("%s%d\n", "cs1 == cs2 = ", cs1 == cs2 ? 1 : 0);
-  std::printf("%s%d\n", "cs1 == cs4 = ", cs1 == cs4 ? 1 : 0);
-  std::printf("%s%d\n", "cs1 != cs2 = ", cs1 != cs2 ? 1 : 0);
-  std::printf("%s%d\n", "cs2 <= cs1 = ", cs2 <= cs1 ? 1 : 0);
-  std::printf("%s%d\n", "cs3 <= cs1 = ", cs3 <= cs1 ? 1 : 0);
-  std::printf("%s%d\n", "cs1 >= cs3 = ", cs1 >= cs3 ? 1 : 0);
+  write_truth("cs1.contains('B') = ", cs1.contains('B'));
+  write_truth("cs1.contains('D') = ", cs1.contains('D'));
+  write_truth("cs2.contains('D') = ", cs2.contains('D'));
+  write_truth("cs1 == cs2 = ", cs1 == cs2);
+  write_truth("cs1 == cs4 = ", cs1 == cs4);
+  write_truth("cs1 != cs2 = ", cs1 != cs2);
+  write_truth("cs2 <= cs1 = ", cs2 <= cs1);
+  write_truth("cs3 <= cs1 = ", cs3 <= cs1);
+  write_truth("cs1 >= cs3 = ", cs1 >= cs3);
 
   return finish_standard_output("lumisk1");
 }
