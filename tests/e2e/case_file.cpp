@@ -96,9 +96,10 @@ void finish(Draft& draft, std::vector<EndToEndCase>& cases, const std::string& w
   draft = Draft{};
 }
 
-void load_file(const std::filesystem::path& path, std::vector<EndToEndCase>& cases) {
+void load_file(const std::filesystem::path& path, const Defines& predefined,
+               std::vector<EndToEndCase>& cases) {
   std::ifstream in(path, std::ios::binary);
-  Defines defines;
+  Defines defines = predefined;
   Draft draft;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
@@ -158,12 +159,12 @@ void PrintTo(const EndToEndCase& c, std::ostream* os) {
   *os << c.file << ".cases [" << c.name << "] on " << c.program;
 }
 
-std::vector<EndToEndCase> load_cases(const std::string& folder) {
+std::vector<EndToEndCase> load_cases(const std::string& folder, const Defines& predefined) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().extension() == ".cases") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<EndToEndCase> cases;
-  for (const auto& file : files) load_file(file, cases);
+  for (const auto& file : files) load_file(file, predefined, cases);
   return cases;
 }

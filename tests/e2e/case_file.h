@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One end-to-end case: the program to run, its arguments and standard input, and the standard
@@ -16,7 +17,8 @@
 //
 // Values are written with escapes: \n \r \t \0 \\ \{ \xHH; {NAME} stands for a defined text and
 // {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything after "= ", and
-// "key =" at the end of a line gives the empty value.
+// "key =" at the end of a line gives the empty value. The loader may be given texts that every
+// file can use as if it had defined them first (for example a path the build decides).
 struct EndToEndCase {
   std::string file;
   std::string name;
@@ -33,8 +35,11 @@ struct EndToEndCase {
 // Names the case in test reports.
 void PrintTo(const EndToEndCase& c, std::ostream* os);
 
-// Every case of every "*.cases" file in the folder, one entry per program a case names.
-std::vector<EndToEndCase> load_cases(const std::string& folder);
+// Every case of every "*.cases" file in the folder, one entry per program a case names; the
+// given texts are defined at the start of each file.
+std::vector<EndToEndCase> load_cases(
+    const std::string& folder,
+    const std::vector<std::pair<std::string, std::string>>& predefined = {});
 
 // A value written in the case-file notation, decoded.
 std::string decode_value(const std::string& text,
