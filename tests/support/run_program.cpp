@@ -52,6 +52,25 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
+// The blank-separated words of a text; none for a null text.
+std::vector<std::string> words(const char* text) {
+  std::vector<std::string> result;
+  if (text == nullptr) return result;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) result.push_back(word);
+  return result;
+}
+
+// Whether an inherited NAME=value entry is replaced by one of the run's own entries.
+bool overridden(const std::string& entry, const std::vector<std::string>& own) {
+  const auto name_length = entry.find('=');
+  for (const auto& mine : own)
+    if (mine.compare(0, name_length, entry, 0, name_length) == 0 && mine.size() > name_length &&
+        mine[name_length] == '=')
+      return true;
+  return false;
+}
+
 }  // namespace
 
 std::string program_path(const std::string& name) {
@@ -70,17 +89,19 @@ ProgramResult run_program(const ProgramRun& run) {
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
 
-  std::vector<std::string> argv{program_path(run.program)};
+  std::vector<std::string> argv = words(std::getenv("RUN_PROGRAM_UNDER"));
+  argv.push_back(program_path(run.program));
   argv.insert(argv.end(), run.args.begin(), run.args.end());
   std::vector<std::string> envp;
-  for (char** entry = environ; *entry != nullptr; ++entry) envp.emplace_back(*entry);
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (!overridden(*entry, run.env)) envp.emplace_back(*entry);
   envp.insert(envp.end(), run.env.begin(), run.env.end());
 
   auto argv_pointers = pointers(argv);
   auto envp_pointers = pointers(envp);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argv_pointers.data(),
-                                  envp_pointers.data());
+  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argv_pointers.data(),
+                                   envp_pointers.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
 

@@ -6,6 +6,10 @@
 // Runs a built program as its users do: the given bytes on standard input, standard output and
 // standard error captured whole, and the exit status. A program that does not end within the
 // time limit is killed, and the result says so.
+//
+// When the environment variable RUN_PROGRAM_UNDER is set, its blank-separated words are put in
+// front of the program's command line: the program then runs under that tool (for example
+// "valgrind --error-exitcode=99 ..."), which sees the same input and writes to the same streams.
 struct ProgramResult {
   std::string out;
   std::string err;
@@ -19,7 +23,7 @@ struct ProgramRun {
   std::vector<std::string> args;
   std::string input;
   std::string stdout_path;       // empty: capture standard output; otherwise write it there
-  std::vector<std::string> env;  // extra NAME=value entries
+  std::vector<std::string> env;  // NAME=value entries, replacing inherited ones of that name
   int time_limit_seconds = 30;
 };
 
