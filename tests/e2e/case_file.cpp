@@ -51,8 +51,11 @@ char escaped(const std::string& text, std::size_t& i) {
       i += 2;
       return static_cast<char>(byte);
     }
+    case '\\':
+    case '{':
+      return c;
     default:
-      return c;  // \\ and \{ stand for themselves
+      throw std::invalid_argument(std::string("unknown escape \\") + c);
   }
 }
 

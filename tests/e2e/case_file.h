@@ -15,10 +15,11 @@
 // outside a case names a text for later values. Lines starting with '#' and blank lines are
 // skipped.
 //
-// Values are written with escapes: \n \r \t \0 \\ \{ \xHH; {NAME} stands for a defined text and
-// {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything after "= ", and
-// "key =" at the end of a line gives the empty value. The loader may be given texts that every
-// file can use as if it had defined them first (for example a path the build decides).
+// Values are written with escapes: \n \r \t \0 \\ \{ \xHH, and no others; {NAME} stands for a
+// defined text and {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything
+// after "= ", and "key =" at the end of a line gives the empty value. The loader may be given
+// texts that every file can use as if it had defined them first (for example a path the build
+// decides).
 struct EndToEndCase {
   std::string file;
   std::string name;
