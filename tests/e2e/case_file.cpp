@@ -21,19 +21,22 @@ std::vector<std::string> words(const std::string& text) {
   return result;
 }
 
-const std::string& lookup(const Defines& defines, const std::string& name) {
-  for (const auto& [key, value] : defines)
-    if (key == name) return value;
+// The text of the name among the first `known` definitions.
+const std::string& lookup(const Defines& defines, std::size_t known, const std::string& name) {
+  for (std::size_t i = 0; i < known; ++i)
+    if (defines[i].first == name) return defines[i].second;
   throw std::invalid_argument("undefined text {" + name + "}");
 }
 
-std::string expand(const std::string& reference, const Defines& defines) {
+// Appends what {reference} stands for to `out`, or only checks it when `out` is null.
+void expand(const std::string& reference, const Defines& defines, std::size_t known,
+            std::string* out) {
   const auto star = reference.find('*');
-  if (star == std::string::npos) return lookup(defines, reference);
-  const std::string& unit = lookup(defines, reference.substr(0, star));
-  std::string result;
-  for (long n = std::stol(reference.substr(star + 1)); n > 0; --n) result += unit;
-  return result;
+  const std::string& unit = lookup(defines, known, reference.substr(0, star));
+  const long count = star == std::string::npos ? 1 : std::stol(reference.substr(star + 1));
+  if (out == nullptr) return;
+  out->reserve(out->size() + unit.size() * static_cast<std::size_t>(std::max(count, 0L)));
+  for (long n = count; n > 0; --n) *out += unit;
 }
 
 char escaped(const std::string& text, std::size_t& i) {
@@ -59,60 +62,123 @@ char escaped(const std::string& text, std::size_t& i) {
   }
 }
 
+// Decodes `text` with the first `known` definitions, appending to `out`; with a null `out` it
+// only checks the text, without building it.
+void decode(const std::string& text, const Defines& defines, std::size_t known, std::string* out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      const char c = escaped(text, i);
+      if (out != nullptr) *out += c;
+    } else if (text[i] == '{') {
+      const auto close = text.find('}', i);
+      if (close == std::string::npos) throw std::invalid_argument("unclosed '{'");
+      expand(text.substr(i + 1, close - i - 1), defines, known, out);
+      i = close;
+    } else if (out != nullptr) {
+      *out += text[i];
+    }
+  }
+}
+
+}  // namespace
+
+// A text value as written, with the definitions known at its line, decoded when the case is
+// loaded.
+struct CaseSource {
+  struct Piece {
+    std::string raw;
+    std::size_t known;
+    std::string where;
+  };
+  struct Text {
+    std::vector<Piece> pieces;
+    std::string decoded(const Defines& defines) const {
+      std::string result;
+      for (const auto& piece : pieces) {
+        try {
+          decode(piece.raw, defines, piece.known, &result);
+        } catch (const std::logic_error& error) {
+          fail(piece.where, error.what());
+        }
+      }
+      return result;
+    }
+  };
+
+  EndToEndCase shared;  // all but the texts and the program
+  Text input, out, err;
+  std::shared_ptr<const Defines> defines;
+};
+
+namespace {
+
 struct Draft {
-  EndToEndCase shared;
+  std::shared_ptr<CaseSource> source;
   std::vector<std::string> programs;
 };
 
-void set_field(Draft& draft, const std::string& key, std::string value, bool append,
-               const std::string& where) {
-  EndToEndCase& c = draft.shared;
-  auto assign = [&](std::string& field) { field = append ? field + value : value; };
+void set_field(Draft& draft, const std::string& key, const std::string& raw, bool append,
+               const Defines& defines, const std::string& where) {
+  CaseSource& s = *draft.source;
+  auto text = [&](CaseSource::Text& field) {
+    decode(raw, defines, defines.size(), nullptr);  // errors show now, at their line
+    if (!append) field.pieces.clear();
+    field.pieces.push_back({raw, defines.size(), where});
+  };
+  auto value = [&] {
+    std::string result;
+    decode(raw, defines, defines.size(), &result);
+    return result;
+  };
+  EndToEndCase& c = s.shared;
   if (key == "programs") {
-    draft.programs = words(value);
+    draft.programs = words(value());
   } else if (key == "args") {
-    c.args = words(value);
+    c.args = words(value());
   } else if (key == "env") {
-    c.env = words(value);
+    c.env = words(value());
   } else if (key == "stdin") {
-    assign(c.input);
+    text(s.input);
   } else if (key == "stdout") {
-    assign(c.expected_out);
+    text(s.out);
   } else if (key == "stderr") {
-    assign(c.expected_err);
+    text(s.err);
   } else if (key == "stdout_to") {
-    c.stdout_to = value;
+    c.stdout_to = value();
   } else if (key == "status") {
-    c.expected_status = std::stoi(value);
+    c.expected_status = std::stoi(value());
   } else {
     fail(where, "unknown key '" + key + "'");
   }
 }
 
-void finish(Draft& draft, std::vector<EndToEndCase>& cases, const std::string& where) {
-  if (draft.shared.name.empty()) return;
-  if (draft.programs.empty()) fail(where, "case '" + draft.shared.name + "' names no program");
-  for (const auto& program : draft.programs) {
-    cases.push_back(draft.shared);
-    cases.back().program = program;
-  }
+void finish(Draft& draft, const std::shared_ptr<const Defines>& defines,
+            std::vector<ListedCase>& cases, const std::string& where) {
+  if (draft.source == nullptr) return;
+  const EndToEndCase& c = draft.source->shared;
+  if (draft.programs.empty()) fail(where, "case '" + c.name + "' names no program");
+  draft.source->defines = defines;
+  for (const auto& program : draft.programs)
+    cases.push_back({c.file, c.name, program, draft.source});
   draft = Draft{};
 }
 
-void load_file(const std::filesystem::path& path, const Defines& predefined,
-               std::vector<EndToEndCase>& cases) {
+void list_file(const std::filesystem::path& path, const Defines& predefined,
+               std::vector<ListedCase>& cases) {
   std::ifstream in(path, std::ios::binary);
-  Defines defines = predefined;
+  // The cases of the file share its definitions, complete once the file is read.
+  auto defines = std::make_shared<Defines>(predefined);
   Draft draft;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     const std::string where = path.filename().string() + ":" + std::to_string(++number);
     if (line.empty() || line[0] == '#') continue;
     if (line[0] == '[') {
-      finish(draft, cases, where);
+      finish(draft, defines, cases, where);
       if (line.back() != ']') fail(where, "a case name ends with ']'");
-      draft.shared.file = path.stem().string();
-      draft.shared.name = line.substr(1, line.size() - 2);
+      draft.source = std::make_shared<CaseSource>();
+      draft.source->shared.file = path.stem().string();
+      draft.source->shared.name = line.substr(1, line.size() - 2);
       continue;
     }
     // "key =" alone gives the empty value, so no line has to end in a blank.
@@ -126,35 +192,33 @@ void load_file(const std::filesystem::path& path, const Defines& predefined,
     const std::string raw = line.substr(split + (append ? 4 : 3));
     try {
       if (key.rfind("define ", 0) == 0) {
-        defines.emplace_back(key.substr(7), decode_value(raw, defines));
-      } else if (draft.shared.name.empty()) {
+        defines->emplace_back(key.substr(7), decode_value(raw, *defines));
+      } else if (draft.source == nullptr) {
         fail(where, "a key outside a case");
       } else {
-        set_field(draft, key, decode_value(raw, defines), append, where);
+        set_field(draft, key, raw, append, *defines, where);
       }
     } catch (const std::logic_error& error) {
       fail(where, error.what());
     }
   }
-  finish(draft, cases, path.filename().string() + ": end");
+  finish(draft, defines, cases, path.filename().string() + ": end");
 }
 
 }  // namespace
 
+EndToEndCase ListedCase::load() const {
+  EndToEndCase c = source->shared;
+  c.program = program;
+  c.input = source->input.decoded(*source->defines);
+  c.expected_out = source->out.decoded(*source->defines);
+  c.expected_err = source->err.decoded(*source->defines);
+  return c;
+}
+
 std::string decode_value(const std::string& text, const Defines& defines) {
   std::string result;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      result += escaped(text, i);
-    } else if (text[i] == '{') {
-      const auto close = text.find('}', i);
-      if (close == std::string::npos) throw std::invalid_argument("unclosed '{'");
-      result += expand(text.substr(i + 1, close - i - 1), defines);
-      i = close;
-    } else {
-      result += text[i];
-    }
-  }
+  decode(text, defines, defines.size(), &result);
   return result;
 }
 
@@ -162,12 +226,22 @@ void PrintTo(const EndToEndCase& c, std::ostream* os) {
   *os << c.file << ".cases [" << c.name << "] on " << c.program;
 }
 
-std::vector<EndToEndCase> load_cases(const std::string& folder, const Defines& predefined) {
+void PrintTo(const ListedCase& c, std::ostream* os) {
+  *os << c.file << ".cases [" << c.name << "] on " << c.program;
+}
+
+std::vector<ListedCase> list_cases(const std::string& folder, const Defines& predefined) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().extension() == ".cases") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  std::vector<ListedCase> cases;
+  for (const auto& file : files) list_file(file, predefined, cases);
+  return cases;
+}
+
+std::vector<EndToEndCase> load_cases(const std::string& folder, const Defines& predefined) {
   std::vector<EndToEndCase> cases;
-  for (const auto& file : files) load_file(file, predefined, cases);
+  for (const auto& listed : list_cases(folder, predefined)) cases.push_back(listed.load());
   return cases;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -36,8 +37,29 @@ struct EndToEndCase {
 // Names the case in test reports.
 void PrintTo(const EndToEndCase& c, std::ostream* os);
 
+struct CaseSource;
+
+// A case as listed: enough to name it. Its texts, which repetition can make large, are decoded
+// only by `load`, so that listing all cases stays cheap however many there are.
+struct ListedCase {
+  std::string file;
+  std::string name;
+  std::string program;
+  std::shared_ptr<const CaseSource> source;
+
+  EndToEndCase load() const;
+};
+
+void PrintTo(const ListedCase& c, std::ostream* os);
+
 // Every case of every "*.cases" file in the folder, one entry per program a case names; the
-// given texts are defined at the start of each file.
+// given texts are defined at the start of each file. A notation error in a file is reported
+// when the folder is listed.
+std::vector<ListedCase> list_cases(
+    const std::string& folder,
+    const std::vector<std::pair<std::string, std::string>>& predefined = {});
+
+// The same cases, loaded.
 std::vector<EndToEndCase> load_cases(
     const std::string& folder,
     const std::vector<std::pair<std::string, std::string>>& predefined = {});

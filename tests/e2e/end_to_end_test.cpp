@@ -8,10 +8,10 @@
 
 namespace {
 
-class EndToEnd : public testing::TestWithParam<EndToEndCase> {};
+class EndToEnd : public testing::TestWithParam<ListedCase> {};
 
 TEST_P(EndToEnd, OutputErrorAndStatusMatchByteForByte) {
-  const EndToEndCase& c = GetParam();
+  const EndToEndCase c = GetParam().load();
   const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
   ASSERT_FALSE(result.timed_out) << c.program << " did not end";
   EXPECT_EQ(result.signal, 0) << c.program << " was ended by a signal";
@@ -22,13 +22,13 @@ TEST_P(EndToEnd, OutputErrorAndStatusMatchByteForByte) {
   EXPECT_EQ(result.status, c.expected_status);
 }
 
-std::string test_name(const testing::TestParamInfo<EndToEndCase>& info) {
+std::string test_name(const testing::TestParamInfo<ListedCase>& info) {
   std::string name = info.param.file + "_" + info.param.name + "_" + info.param.program;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, testing::ValuesIn(load_cases(CASES_DIR)), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, testing::ValuesIn(list_cases(CASES_DIR)), test_name);
 
 }  // namespace

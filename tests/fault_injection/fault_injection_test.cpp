@@ -10,10 +10,10 @@
 
 namespace {
 
-class FaultInjection : public testing::TestWithParam<EndToEndCase> {};
+class FaultInjection : public testing::TestWithParam<ListedCase> {};
 
 TEST_P(FaultInjection, OutputErrorAndStatusMatchByteForByte) {
-  const EndToEndCase& c = GetParam();
+  const EndToEndCase c = GetParam().load();
   const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
   ASSERT_FALSE(result.timed_out) << c.program << " did not end";
   EXPECT_EQ(result.signal, 0) << c.program << " was ended by a signal";
@@ -24,7 +24,7 @@ TEST_P(FaultInjection, OutputErrorAndStatusMatchByteForByte) {
   EXPECT_EQ(result.status, c.expected_status);
 }
 
-std::string test_name(const testing::TestParamInfo<EndToEndCase>& info) {
+std::string test_name(const testing::TestParamInfo<ListedCase>& info) {
   std::string name = info.param.file + "_" + info.param.name + "_" + info.param.program;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -32,7 +32,7 @@ std::string test_name(const testing::TestParamInfo<EndToEndCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection,
-                         testing::ValuesIn(load_cases(CASES_DIR, {{"FAILING_ALLOCATION",
+                         testing::ValuesIn(list_cases(CASES_DIR, {{"FAILING_ALLOCATION",
                                                                    FAILING_ALLOCATION_LIBRARY}})),
                          test_name);
 
