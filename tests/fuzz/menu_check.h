@@ -1,0 +1,114 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "containers/console.h"
+#include "containers/element_kind.h"
+#include "containers/menu.h"
+#include "tests/fuzz/dialogue_model.h"
+
+// What the fuzz targets share: running the menu driver over an input held in memory, and
+// stopping the run, loudly, at the first difference from the expected bytes.
+namespace menu_check {
+
+// The model gives up on inputs whose output would pass this size: such inputs only list a large
+// container again and again, and would slow the search down without reaching new code.
+inline constexpr std::size_t output_limit = 1 << 20;
+
+// A stdio stream into a string, opened once and used for one run after another: opening a
+// stream costs more than a whole short run under the sanitizers.
+class OutputText {
+ public:
+  OutputText() : stream_(fopencookie(this, "w", {nullptr, append, nullptr, nullptr})) {
+    if (stream_ == nullptr) std::abort();
+  }
+  ~OutputText() { std::fclose(stream_); }
+  OutputText(const OutputText&) = delete;
+  OutputText& operator=(const OutputText&) = delete;
+
+  // The stream, emptied, for the next run.
+  std::FILE* start() {
+    std::fflush(stream_);
+    std::clearerr(stream_);
+    text_.clear();
+    return stream_;
+  }
+  // Everything written since start().
+  std::string finish() {
+    std::fflush(stream_);
+    return text_;
+  }
+
+  static OutputText& shared() {
+    static OutputText output;
+    return output;
+  }
+
+ private:
+  static ssize_t append(void* self, const char* bytes, std::size_t size) {
+    static_cast<OutputText*>(self)->text_.append(bytes, size);
+    return static_cast<ssize_t>(size);
+  }
+
+  std::string text_;
+  std::FILE* stream_;
+};
+
+// Everything the driver writes for `input` over `cont`.
+template <class Container, class Element>
+std::string run_menu(std::string_view input, Container& cont, const ElementKind<Element>& kind,
+                     const MenuLabels& labels) {
+  OutputText& out = OutputText::shared();
+  Console console(input, out.start());
+  Menu<Container, Element>(console, cont, kind, labels).run();
+  return out.finish();
+}
+
+// The elements of `cont` as the driver prints them, front to back.
+template <class Container, class Element>
+std::string listing(Container& cont, const ElementKind<Element>& kind) {
+  OutputText& out = OutputText::shared();
+  Console console(std::string_view(), out.start());
+  for (auto at = cont.begin(); at != cont.end(); at++) kind.print(console, *at);
+  return out.finish();
+}
+
+inline std::string joined(const std::deque<std::string>& elements) {
+  std::string text;
+  for (const auto& element : elements) text += element;
+  return text;
+}
+
+// Aborts the run, with a report on standard error, when `actual` differs from `expected`.
+inline void require_same(const char* what, std::string_view input, const std::string& expected,
+                         const std::string& actual) {
+  if (expected == actual) return;
+  std::size_t at = 0;
+  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+  const std::size_t from = at < 80 ? 0 : at - 80;
+  std::fprintf(stderr,
+               "%s: the output differs at byte %zu\n  input:    \"%s\"\n  expected: \"%s\"\n"
+               "  actual:   \"%s\"\n",
+               what, at, dialogue_model::escaped(input).c_str(),
+               dialogue_model::escaped(std::string_view(expected).substr(from), 240).c_str(),
+               dialogue_model::escaped(std::string_view(actual).substr(from), 240).c_str());
+  std::abort();
+}
+
+// Runs the driver over `cont` and holds its output and the container's final contents against
+// the dialogue.
+template <class Container, class Element>
+void check_run(const char* what, std::string_view input, const dialogue_model::Dialogue& expected,
+               Container& cont, const ElementKind<Element>& kind, const MenuLabels& labels) {
+  require_same(what, input, expected.output, run_menu(input, cont, kind, labels));
+  const std::string contents = std::string(what) + ", the contents at the end";
+  require_same(contents.c_str(), input, joined(expected.final_elements), listing(cont, kind));
+}
+
+}  // namespace menu_check
