@@ -1,0 +1,73 @@
+// The menu programs driven over plain pipes by another program that answers each prompt only
+// once it has arrived: standard output is then no terminal and fully buffered, so this holds
+// only if the program writes its output out before every wait for input.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tests/support/run_program.h"
+#include "tests/terminal/program_session.h"
+
+namespace {
+
+constexpr std::string_view menu =
+    "1=push_front 2=push_back 3=pop_front 4=pop_back 5=front 6=back 7=show q=quit: ";
+
+std::string menu_after(std::string_view text) { return std::string(text) + std::string(menu); }
+
+// Once the program waits for input, sends `line` and a line end; then `answer` must come.
+testing::AssertionResult answered(ProgramSession& session, std::string_view line,
+                                  std::string_view answer) {
+  if (auto waiting = session.waits_for_input(); !waiting) {
+    return waiting << "\n  before sending \"" << escaped(line) << "\"";
+  }
+  session.send(std::string(line) + "\n");
+  auto came = session.expect(answer);
+  if (!came) came << "\n  after sending \"" << escaped(line) << "\"";
+  return came;
+}
+
+class IntegersOverPipes : public testing::TestWithParam<const char*> {};
+
+TEST_P(IntegersOverPipes, WritesEachPromptAndResultOutBeforeWaiting) {
+  ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
+  ASSERT_TRUE(session.expect(menu));
+  ASSERT_TRUE(answered(session, "1", "push_front, int-Zahl: "));
+  ASSERT_TRUE(answered(session, "x5", "int-Zahl: "));
+  ASSERT_TRUE(answered(session, "5", menu));
+  ASSERT_TRUE(answered(session, "2", "push_back, int-Zahl: "));
+  ASSERT_TRUE(answered(session, "7", menu));
+  ASSERT_TRUE(answered(session, "6", menu_after("cont.back:\n7\n")));
+  ASSERT_TRUE(answered(session, "7", menu_after("show:\n5\n7\n")));
+  ASSERT_TRUE(answered(session, "q", ""));
+  EXPECT_TRUE(session.ends_with_status(0));
+}
+
+TEST_P(IntegersOverPipes, EndsWithStatusZeroWhenTheInputEndsAtTheMenu) {
+  ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
+  ASSERT_TRUE(session.expect(menu));
+  ASSERT_TRUE(answered(session, "3", menu_after("---Container leer---\n")));
+  ASSERT_TRUE(session.waits_for_input());
+  session.close_input();
+  EXPECT_TRUE(session.ends_with_status(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, IntegersOverPipes, testing::Values("trabble6", "trabble9"));
+
+class BooksOverPipes : public testing::TestWithParam<const char*> {};
+
+TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaitingForTheAuthor) {
+  ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
+  ASSERT_TRUE(session.expect(menu));
+  ASSERT_TRUE(answered(session, "2", "push_back, Titel: "));
+  ASSERT_TRUE(answered(session, "Faust", "Autor: "));
+  ASSERT_TRUE(answered(session, "Goethe", menu));
+  ASSERT_TRUE(answered(session, "q", ""));
+  EXPECT_TRUE(session.ends_with_status(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BooksOverPipes, testing::Values("trabble4", "trabble8"));
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A built program driven as a person or another program would drive it: started in a
+// pseudo-terminal of its own or between two pipes, given input a piece at a time, its output
+// read as it comes. Every wait has a time limit, so a program that hangs fails the test instead
+// of blocking it; a program still running at the end is killed.
+class ProgramSession {
+ public:
+  using Limit = std::chrono::milliseconds;
+  static constexpr Limit default_limit{10000};
+
+  // Starts `program` (with `args`) with a new pseudo-terminal as its controlling terminal and its
+  // standard input, output and error. The terminal is as a login leaves it: canonical input with
+  // echo, a typed carriage return read as a line end, Ctrl-D as the end of input, and each line end
+  // written as a carriage return and a line end.
+  static ProgramSession in_terminal(const std::string& program,
+                                    const std::vector<std::string>& args = {});
+  // Starts `program` (with `args`) with a pipe from the test as standard input and one to the test
+  // as standard output; standard error stays the test's.
+  static ProgramSession over_pipes(const std::string& program,
+                                   const std::vector<std::string>& args = {});
+
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
+  ~ProgramSession();
+
+  // Reads until the output since the last expectation met is `text`. Fails, showing what came,
+  // when other bytes come, when the output ends first or when the time limit passes.
+  testing::AssertionResult expect(std::string_view text, Limit limit = default_limit);
+
+  // Succeeds once the program sits blocked reading its standard input: the proof that what it
+  // has written so far was written out before it waited.
+  testing::AssertionResult waits_for_input(Limit limit = default_limit);
+
+  // Sends the bytes one at a time with a short pause between them, as typed.
+  void type(std::string_view keys);
+  // Sends the bytes in one write.
+  void send(std::string_view bytes);
+  // Closes the program's standard input, over pipes: the end of its input.
+  void close_input();
+
+  // Waits for the program to end and for its output to end, then checks that nothing came
+  // after the last expectation met and that the program exited with `status`.
+  testing::AssertionResult ends_with_status(int status, Limit limit = default_limit);
+
+  // Everything read from the program so far, escaped.
+  std::string transcript() const;
+
+ private:
+  ProgramSession(pid_t pid, int input, int output) noexcept
+      : pid_(pid), input_(input), output_(output) {}
+
+  // Reads what the program has written, waiting until `deadline` for something; false when
+  // the output ended or nothing came in time.
+  enum class Read { more, ended, timed_out };
+  Read read_more(std::chrono::steady_clock::time_point deadline);
+
+  pid_t pid_;
+  int input_;   // the test writes the program's input here
+  int output_;  // and reads its output here
+  std::string seen_;
+  std::size_t matched_ = 0;  // bytes of seen_ that expectations have met
+  std::optional<int> wait_status_;
+};
+
+// The bytes a terminal shows for text the program writes: each line end as "\r\n".
+std::string on_screen(std::string_view text);
+
+// The text of `bytes` with line ends, carriage returns and other bytes outside printable ASCII
+// written as escapes.
+std::string escaped(std::string_view bytes);
