@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 // The console of a menu program: standard input read through a buffer by the rules of the
@@ -43,7 +45,16 @@ class Console {
     return static_cast<unsigned char>(*next_);
   }
 
-  void discard_pending();
+  void discard_pending() {
+    if (!line_started_) return;
+    // Most often only the line end is left of the line.
+    if (next_ != end_ && *next_ == '\n') {
+      ++next_;
+      line_started_ = false;
+      return;
+    }
+    discard_rest_of_line();
+  }
 
   // Reads the rest of the current line, line end consumed and not stored, into `field`: its
   // first `size` - 1 bytes, then a zero byte; longer lines are cut there. A last line without a
@@ -54,12 +65,59 @@ class Console {
   // first byte that cannot continue it. A number outside the range of int is not a number.
   Scan scan_int(int& value);
 
-  void write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+  // Writes the text to the output stream, as fwrite would. The programs write many short texts,
+  // so a text that fits in the room left in the stream's buffer is copied there directly.
+  void write(std::string_view text) {
+    if (!text.empty() && room() >= static_cast<std::ptrdiff_t>(text.size())) {
+      std::memcpy(buffer_end(), text.data(), text.size());
+      written(text.size());
+    } else {
+      write_through(text);
+    }
+  }
+
+  // Writes the first `length` bytes of `text`, of which `readable` (at least `length`) may be
+  // read. When there is room for them all `readable` are copied, a copy of fixed size that
+  // costs less than one of the varying length, and only the first `length` count as written.
+  template <std::size_t readable>
+  void write_padded(const char* text, std::size_t length) {
+    if (room() >= static_cast<std::ptrdiff_t>(readable)) {
+      std::memcpy(buffer_end(), text, readable);
+      written(length);
+    } else {
+      write_through(std::string_view(text, length));
+    }
+  }
+
+  // Writes the value as "%d" does, then a line end.
+  void write_int_line(int value);
+
   std::FILE* out() const noexcept { return out_; }
-  bool output_failed() const noexcept { return std::ferror(out_) != 0; }
+  bool output_failed() const noexcept { return ferror_unlocked(out_) != 0; }
 
  private:
   bool fill();
+  void discard_rest_of_line();
+  // The line end among the bytes in the buffer, or null.
+  const char* buffered_line_end() const noexcept;
+  bool scan_buffered_int(int& value, Scan& scan);
+  void write_through(std::string_view text);
+
+  // Bytes copied straight into the output stream's buffer. room() is the room left there, read
+  // as the GNU C library's own inline putc_unlocked reads it: a line-buffered or unbuffered
+  // stream shows none, so its writes always take the library's path, which keeps its flushing
+  // rules. Elsewhere there is never room. buffer_end() is where the next byte goes, and
+  // written() counts the bytes copied there; both only when room() is above 0. The console is
+  // used from one thread only and takes no stream lock.
+#if defined(__GLIBC__)
+  std::ptrdiff_t room() const noexcept { return out_->_IO_write_end - out_->_IO_write_ptr; }
+  char* buffer_end() const noexcept { return out_->_IO_write_ptr; }
+  void written(std::size_t length) noexcept { out_->_IO_write_ptr += length; }
+#else
+  std::ptrdiff_t room() const noexcept { return 0; }
+  char* buffer_end() const noexcept { return nullptr; }
+  void written(std::size_t) noexcept {}
+#endif
 
   static constexpr std::size_t buffer_size = 1 << 16;
 

@@ -1,5 +1,8 @@
 #include "containers/elements.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "containers/console.h"
 
 bool read_int(Console& console, int& value) {
@@ -17,7 +20,7 @@ bool read_int(Console& console, int& value) {
   }
 }
 
-void print_int(Console& console, const int& value) { std::fprintf(console.out(), "%d\n", value); }
+void print_int(Console& console, const int& value) { console.write_int_line(value); }
 
 bool read_book(Console& console, Book& book) {
   console.write("Titel: ");
@@ -27,10 +30,31 @@ bool read_book(Console& console, Book& book) {
   return console.read_line(book.author, sizeof book.author);
 }
 
+// Form A is "Autor: %s\nTitel: %s\n\n" with the author and the title, form B "%s / %s\n" with
+// the title and the author; each is put together here and written in one piece. A field is
+// copied whole, a copy of fixed size, and counts up to its zero byte.
 void print_book(Console& console, const Book& book, BookForm form) {
+  char line[128]{};
+  std::size_t length = 0;
+  const auto add_text = [&](std::string_view text) {
+    std::memcpy(line + length, text.data(), text.size());
+    length += text.size();
+  };
+  const auto add_field = [&](const char(&field)[Book::field_size]) {
+    std::memcpy(line + length, field, sizeof field);
+    length += strnlen(field, sizeof field);
+  };
   if (form == BookForm::a) {
-    std::fprintf(console.out(), "Autor: %s\nTitel: %s\n\n", book.author, book.title);
+    add_text("Autor: ");
+    add_field(book.author);
+    add_text("\nTitel: ");
+    add_field(book.title);
+    add_text("\n\n");
   } else {
-    std::fprintf(console.out(), "%s / %s\n", book.title, book.author);
+    add_field(book.title);
+    add_text(" / ");
+    add_field(book.author);
+    add_text("\n");
   }
+  console.write_padded<sizeof line>(line, length);
 }

@@ -48,9 +48,11 @@ class Menu {
   bool act_on(char key) {
     switch (key) {
       case '1':
-        return push(key, "push_front, ");
+        console_.write("push_front, ");
+        return push(key);
       case '2':
-        return push(key, "push_back, ");
+        console_.write("push_back, ");
+        return push(key);
       case '3':
         unless_empty([this] { cont_.pop_front(); });
         return true;
@@ -74,8 +76,8 @@ class Menu {
     }
   }
 
-  bool push(char key, std::string_view label) {
-    console_.write(label);
+  // Reads an element and pushes it at the front for key 1, at the back for key 2.
+  bool push(char key) {
     if (!kind_.read(console_, buffer_)) return false;
     if (key == '1') {
       cont_.push_front(buffer_);
