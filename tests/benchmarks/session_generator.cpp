@@ -1,0 +1,148 @@
+// Writes a scripted menu session for the container programs to standard output.
+//
+//   session_generator ints COMMANDS    a mixed session for the integer programs
+//   session_generator books COMMANDS   the same mix for the book program
+//   session_generator fill COMMANDS    COMMANDS push_backs of integers, nothing else
+//
+// Each session ends with one q after the COMMANDS commands. The mixed sessions are mostly
+// push_back, pop_front, front, back and show on a container kept between 0 and 10 elements,
+// with a few push_fronts and pop_backs, bad keys and bad numbers. The generator follows the
+// container's size itself, so a session runs the same on every program of its element kind.
+// The sequence is fixed: the same arguments always give the same bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15U);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9U;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebU;
+    return z ^ (z >> 31);
+  }
+
+  // A number in [0, bound).
+  unsigned below(unsigned bound) { return static_cast<unsigned>(next() % bound); }
+
+ private:
+  std::uint64_t state_;
+};
+
+enum class Kind { ints, books, fill };
+
+constexpr unsigned max_size = 10;
+
+class Session {
+ public:
+  Session(Kind kind, std::FILE* out) : kind_(kind), out_(out) {}
+
+  void run(long commands) {
+    for (long i = 0; i < commands; ++i) {
+      if (kind_ == Kind::fill) {
+        push('2');
+      } else {
+        command();
+      }
+    }
+    line("q");
+  }
+
+ private:
+  // One menu command of the mix, in percent: push_back 29, push_front 2, pop_front 28,
+  // pop_back 3, front 12, back 12, show 12, bad key 2. Pushes on a full container become
+  // pop_fronts, so the size stays between 0 and max_size.
+  void command() {
+    const unsigned roll = random_.below(100);
+    if (roll < 31) {
+      if (size_ >= max_size) {
+        pop('3');
+      } else {
+        push(roll < 29 ? '2' : '1');
+      }
+    } else if (roll < 59) {
+      pop('3');
+    } else if (roll < 62) {
+      pop('4');
+    } else if (roll < 74) {
+      line("5");
+    } else if (roll < 86) {
+      line("6");
+    } else if (roll < 98) {
+      line("7");
+    } else {
+      bad_key();
+    }
+  }
+
+  void push(char key) {
+    const char command[] = {key, '\0'};
+    line(command);
+    if (kind_ == Kind::books) {
+      const unsigned number = random_.below(100000);
+      std::fprintf(out_, "Band %u der Reihe %u\nAutorin %u\n", number, number % 97, number % 1013);
+    } else {
+      // Now and then a bad number first, which the program rejects before reading the next
+      // line; and numbers of every width and sign.
+      if (kind_ == Kind::ints && random_.below(100) < 2) line(random_.below(2) == 0 ? "x" : "-");
+      const long value = static_cast<long>(random_.below(2000000001U)) - 1000000000L;
+      std::fprintf(out_, "%ld\n", value / static_cast<long>(1 + random_.below(100000)));
+    }
+    ++size_;
+  }
+
+  void pop(char key) {
+    const char command[] = {key, '\0'};
+    line(command);
+    if (size_ > 0) --size_;
+  }
+
+  void bad_key() {
+    static const char* const keys[] = {"", "8", "x", "Q", "abc", "0"};
+    line(keys[random_.below(sizeof keys / sizeof keys[0])]);
+  }
+
+  void line(const char* text) {
+    std::fputs(text, out_);
+    std::fputc('\n', out_);
+  }
+
+  Kind kind_;
+  std::FILE* out_;
+  Random random_{20240607};
+  unsigned size_ = 0;
+};
+
+int usage() {
+  std::fputs("usage: session_generator ints|books|fill COMMANDS\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return usage();
+  Kind kind;
+  if (std::strcmp(argv[1], "ints") == 0) {
+    kind = Kind::ints;
+  } else if (std::strcmp(argv[1], "books") == 0) {
+    kind = Kind::books;
+  } else if (std::strcmp(argv[1], "fill") == 0) {
+    kind = Kind::fill;
+  } else {
+    return usage();
+  }
+  char* end = nullptr;
+  const long commands = std::strtol(argv[2], &end, 10);
+  if (*argv[2] == '\0' || *end != '\0' || commands < 0) return usage();
+
+  Session(kind, stdout).run(commands);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
