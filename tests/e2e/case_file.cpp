@@ -92,11 +92,11 @@ struct CaseSource {
   };
   struct Text {
     std::vector<Piece> pieces;
-    std::string decoded(const Defines& defines) const {
+    std::string decoded(const Defines& table) const {
       std::string result;
       for (const auto& piece : pieces) {
         try {
-          decode(piece.raw, defines, piece.known, &result);
+          decode(piece.raw, table, piece.known, &result);
         } catch (const std::logic_error& error) {
           fail(piece.where, error.what());
         }
