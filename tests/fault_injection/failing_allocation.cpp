@@ -71,7 +71,8 @@ extern "C" void* realloc(void* block, std::size_t size) noexcept {
   return real_realloc()(block, size);
 }
 
-// The replaceable global allocation function; the other forms of operator new call this one.
+// The replaceable global allocation function. The standard library's operator new[] and nothrow
+// forms call this one, so they are counted too; the aligned forms are not.
 void* operator new(std::size_t size) {
   if (fails(++new_calls, "FAIL_NEW_FROM")) throw std::bad_alloc();
   if (size == 0) size = 1;
