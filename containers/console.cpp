@@ -165,8 +165,10 @@ bool is_digit(int byte) { return static_cast<unsigned>(byte - '0') <= 9; }
 bool Console::scan_buffered_int(int& value, Scan& scan) {
   const char* at = next_;
   while (at != end_ && is_space(static_cast<unsigned char>(*at))) ++at;
-  const bool negative = at != end_ && *at == '-';
-  if (at != end_ && (*at == '-' || *at == '+')) ++at;
+  if (at == end_) return false;
+  // The sign is taken, and its kind used, without a branch on it.
+  const bool negative = *at == '-';
+  at += static_cast<int>(negative) | static_cast<int>(*at == '+');
   if (at == end_) return false;
   if (!is_digit(static_cast<unsigned char>(*at))) {
     next_ = at;
@@ -184,7 +186,7 @@ bool Console::scan_buffered_int(int& value, Scan& scan) {
   if (at == end_) return false;
   next_ = at;
   line_started_ = true;
-  if (magnitude > (negative ? past_int : past_int - 1)) {
+  if (magnitude > past_int - 1 + static_cast<std::uint64_t>(negative)) {
     scan = Scan::not_a_number;
   } else {
     value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude))
@@ -194,9 +196,7 @@ bool Console::scan_buffered_int(int& value, Scan& scan) {
   return true;
 }
 
-Console::Scan Console::scan_int(int& value) {
-  if (Scan scan; scan_buffered_int(value, scan)) return scan;
-
+Console::Scan Console::scan_int_slowly(int& value) {
   int byte = peek();
   for (; is_space(byte); byte = peek()) get();
   const bool negative = byte == '-';

@@ -63,7 +63,10 @@ class Console {
 
   // Reads an optionally signed decimal integer after white space, as "%d" does, leaving the
   // first byte that cannot continue it. A number outside the range of int is not a number.
-  Scan scan_int(int& value);
+  Scan scan_int(int& value) {
+    Scan scan;
+    return scan_buffered_int(value, scan) ? scan : scan_int_slowly(value);
+  }
 
   // Writes the text to the output stream, as fwrite would. The programs write many short texts,
   // so a text that fits in the room left in the stream's buffer is copied there directly.
@@ -101,6 +104,7 @@ class Console {
   // The line end among the bytes in the buffer, or null.
   const char* buffered_line_end() const noexcept;
   bool scan_buffered_int(int& value, Scan& scan);
+  Scan scan_int_slowly(int& value);
   void write_through(std::string_view text);
 
   // Bytes copied straight into the output stream's buffer. room() is the room left there, read
