@@ -78,16 +78,16 @@ void store_digits(char* to, std::uint64_t digits) {
 
 void Console::write_int_line(int value) {
   // The magnitude as unsigned holds that of the smallest int too. The line is put together
-  // where it goes, in the stream's buffer when there is room: the sign, which the first digit
-  // overwrites when there is none, then the digits that count and the line end, without a
-  // branch on the value for the numbers below 10^8.
+  // where it goes (see reserve): the sign, which the first digit overwrites when there is none,
+  // then the digits that count and the line end, without a branch on the value for the numbers
+  // below 10^8.
   const bool negative = value < 0;
   const auto magnitude =
       negative ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   const int digits = digit_count(magnitude);
   const auto length = static_cast<std::size_t>(negative + digits + 1);
   char text[16];
-  char* const line = room() >= static_cast<std::ptrdiff_t>(sizeof text) ? buffer_end() : text;
+  char* const line = reserve(sizeof text, text);
   line[0] = '-';
   char* const first = line + negative;
   const std::uint64_t low = eight_digits(magnitude % 100000000);
@@ -99,11 +99,7 @@ void Console::write_int_line(int value) {
     store_digits(first, low >> (8 * (8 - digits)));
   }
   first[digits] = '\n';
-  if (line == text) {
-    write_through(std::string_view(text, length));
-  } else {
-    written(length);
-  }
+  commit(line, length);
 }
 
 const char* Console::buffered_line_end() const noexcept {

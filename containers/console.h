@@ -79,13 +79,15 @@ class Console {
     }
   }
 
-  // Writes the first `length` bytes of `text`, of which `readable` (at least `length`) may be
-  // read. When there is room for them all `readable` are copied, a copy of fixed size that
-  // costs less than one of the varying length, and only the first `length` count as written.
-  template <std::size_t readable>
-  void write_padded(const char* text, std::size_t length) {
-    if (room() >= static_cast<std::ptrdiff_t>(readable)) {
-      std::memcpy(buffer_end(), text, readable);
+  // A text of at most `longest` bytes can be put together where it goes: reserve() gives the
+  // place, the output stream's own buffer when it has room for `longest` bytes, else
+  // `elsewhere`, which must hold them; commit() then writes the first `length` bytes put there.
+  // Nothing else may be written in between.
+  char* reserve(std::size_t longest, char* elsewhere) noexcept {
+    return room() >= static_cast<std::ptrdiff_t>(longest) ? buffer_end() : elsewhere;
+  }
+  void commit(const char* text, std::size_t length) {
+    if (text == buffer_end()) {
       written(length);
     } else {
       write_through(std::string_view(text, length));

@@ -31,14 +31,15 @@ bool read_book(Console& console, Book& book) {
 }
 
 // Form A is "Autor: %s\nTitel: %s\n\n" with the author and the title, form B "%s / %s\n" with
-// the title and the author; each is put together here and written in one piece. A field is
-// copied whole, a copy of fixed size, and counts up to its zero byte.
+// the title and the author. The text is put together where it goes (see Console::reserve). A
+// field is copied whole, a copy of fixed size, and counts up to its zero byte.
 void print_book(Console& console, const Book& book, BookForm form) {
-  char line[128]{};
+  char text[2 * Book::field_size + 16];
+  char* const line = console.reserve(sizeof text, text);
   std::size_t length = 0;
-  const auto add_text = [&](std::string_view text) {
-    std::memcpy(line + length, text.data(), text.size());
-    length += text.size();
+  const auto add_text = [&](std::string_view piece) {
+    std::memcpy(line + length, piece.data(), piece.size());
+    length += piece.size();
   };
   const auto add_field = [&](const char(&field)[Book::field_size]) {
     std::memcpy(line + length, field, sizeof field);
@@ -56,5 +57,5 @@ void print_book(Console& console, const Book& book, BookForm form) {
     add_field(book.author);
     add_text("\n");
   }
-  console.write_padded<sizeof line>(line, length);
+  console.commit(line, length);
 }
