@@ -1,5 +1,6 @@
 #include "containers/elements.h"
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -20,7 +21,12 @@ bool read_int(Console& console, int& value) {
   }
 }
 
-void print_int(Console& console, const int& value) { console.write_int_line(value); }
+void print_int(Console& console, const int& value) {
+  char line[16];
+  char* const end = std::to_chars(line, line + sizeof line - 1, value).ptr;
+  *end = '\n';
+  console.write(std::string_view(line, static_cast<std::size_t>(end + 1 - line)));
+}
 
 bool read_book(Console& console, Book& book) {
   console.write("Titel: ");
@@ -30,32 +36,26 @@ bool read_book(Console& console, Book& book) {
   return console.read_line(book.author, sizeof book.author);
 }
 
-// Form A is "Autor: %s\nTitel: %s\n\n" with the author and the title, form B "%s / %s\n" with
-// the title and the author. The text is put together where it goes (see Console::reserve). A
-// field is copied whole, a copy of fixed size, and counts up to its zero byte.
+namespace {
+
+// The text of a field: its bytes up to the zero byte.
+std::string_view text_of(const char (&field)[Book::field_size]) {
+  return std::string_view(field, strnlen(field, sizeof field));
+}
+
+}  // namespace
+
 void print_book(Console& console, const Book& book, BookForm form) {
-  char text[2 * Book::field_size + 16];
-  char* const line = console.reserve(sizeof text, text);
-  std::size_t length = 0;
-  const auto add_text = [&](std::string_view piece) {
-    std::memcpy(line + length, piece.data(), piece.size());
-    length += piece.size();
-  };
-  const auto add_field = [&](const char(&field)[Book::field_size]) {
-    std::memcpy(line + length, field, sizeof field);
-    length += strnlen(field, sizeof field);
-  };
   if (form == BookForm::a) {
-    add_text("Autor: ");
-    add_field(book.author);
-    add_text("\nTitel: ");
-    add_field(book.title);
-    add_text("\n\n");
+    console.write("Autor: ");
+    console.write(text_of(book.author));
+    console.write("\nTitel: ");
+    console.write(text_of(book.title));
+    console.write("\n\n");
   } else {
-    add_field(book.title);
-    add_text(" / ");
-    add_field(book.author);
-    add_text("\n");
+    console.write(text_of(book.title));
+    console.write(" / ");
+    console.write(text_of(book.author));
+    console.write("\n");
   }
-  console.commit(line, length);
 }

@@ -118,7 +118,10 @@ class Menu {
 template <class Container, class Element>
 int run_menu_program(const char* program, Container& cont, const ElementKind<Element>& kind,
                      const MenuLabels& labels) {
-  Console console(STDIN_FILENO, stdout);
+  // Static, so that the out-of-memory stop, which ends the program through the normal exit,
+  // still hands the console's pending output to the stream before the stream is written out.
+  static Console console(STDIN_FILENO, stdout);
   Menu<Container, Element>(console, cont, kind, labels).run();
+  console.hand_over();
   return finish_standard_output(program);
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdlib>
+
+#include "containers/array_block.h"
+#include "containers/stops.h"
+
 // A double-ended sequence of ints in one heap block of `capacity` slots, which grows by 10 slots
 // when full and never shrinks; front operations move every other element by one slot.
 //
@@ -25,16 +30,48 @@ class TConArr {
   };
 
   TConArr() noexcept = default;
-  ~TConArr();
+  ~TConArr() { std::free(elements); }
   TConArr(const TConArr&) = delete;
   TConArr& operator=(const TConArr&) = delete;
 
-  void push_front(const int& value);
-  void push_back(const int& value);
-  void pop_front();  // requires count != 0
-  void pop_back();   // requires count != 0
-  int& front();      // requires count != 0
-  int& back();       // requires count != 0
+  // The value is copied first: it may be an element of this very container, which growing can
+  // release and shifting can overwrite.
+  void push_front(const int& value) {
+    const int copy = value;
+    make_room();
+    array_block::shift_up(elements, count);
+    ++count;
+    elements[0] = copy;
+  }
+
+  void push_back(const int& value) {
+    const int copy = value;
+    make_room();
+    elements[count] = copy;
+    ++count;
+  }
+
+  void pop_front() {
+    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    --count;
+    array_block::shift_down(elements, count);
+  }
+
+  void pop_back() {
+    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    --count;
+  }
+
+  int& front() {
+    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    return elements[0];
+  }
+
+  int& back() {
+    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    return elements[count - 1];
+  }
+
   bool empty() const noexcept { return count == 0; }
   iterator begin() noexcept { return iterator(elements); }
   iterator end() noexcept { return iterator(elements + count); }
@@ -42,7 +79,11 @@ class TConArr {
  private:
   friend struct ContainerInspector;  // lets tests read and set the fields
 
-  void make_room();
+  void make_room() {
+    if (count == capacity) grow();
+  }
+  // The rare step, kept out of line: 10 more slots, or the out-of-memory stop.
+  void grow();
   void check_memory(const int* block);
 
   int* elements = nullptr;

@@ -132,6 +132,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{std::string(40, 't') + "\nx", true, std::string(39, 't'), 'x'},
                     LineCase{std::string(100000, 't') + "\nx", true, std::string(39, 't'), 'x'}));
 
+TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
+  const std::string longer(200000, 'b');
+  const std::string almost_full((1 << 16) - 1, 'c');
+  CapturedOutput out;
+  Console console("", out.stream());
+  console.write("a");
+  console.write(longer);
+  EXPECT_EQ(out.text(), "a" + longer);
+  console.write("d");
+  console.write(almost_full);  // fills the buffer to its last byte
+  EXPECT_EQ(out.text(), "a" + longer) << "handed over only when the buffer cannot take a text";
+  console.write("ef");
+  EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full);
+  console.hand_over();
+  EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full + "ef");
+}
+
 // A file descriptor holding the given bytes, read from its start.
 int descriptor_with(const std::string& bytes) {
   char name[] = "/tmp/console-XXXXXX";

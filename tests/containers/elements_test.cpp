@@ -10,6 +10,12 @@
 
 namespace {
 
+// What the console has written so far.
+std::string written(Console& console, CapturedOutput& out) {
+  console.hand_over();
+  return out.text();
+}
+
 Book book(const char* title, const char* author) {
   Book b{};
   std::strcpy(b.title, title);
@@ -33,7 +39,7 @@ TEST_P(ReadInt, PromptsAgainUntilANumberIsTyped) {
   int value = -99;
   EXPECT_EQ(read_int(console, value), c.read);
   EXPECT_EQ(value, c.read ? c.value : -99);
-  EXPECT_EQ(out.text(), c.prompts);
+  EXPECT_EQ(written(console, out), c.prompts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +71,7 @@ TEST(ReadBook, ReadsTheTitleLineThenTheAuthorLine) {
   ASSERT_TRUE(read_book(console, b));
   EXPECT_STREQ(b.title, "Faust");
   EXPECT_STREQ(b.author, "Goethe");
-  EXPECT_EQ(out.text(), "Titel: Autor: ");
+  EXPECT_EQ(written(console, out), "Titel: Autor: ");
 }
 
 TEST(ReadBook, KeepsThirtyNineBytesOfALongTitleAndReadsTheAuthorFromTheNextLine) {
@@ -85,7 +91,7 @@ TEST(ReadBook, EndsAtTheEndOfInputAtEitherPrompt) {
     Console console(input, out.stream());
     Book b{};
     EXPECT_FALSE(read_book(console, b)) << input;
-    EXPECT_EQ(out.text(), prompts);
+    EXPECT_EQ(written(console, out), prompts);
   }
 }
 
@@ -93,7 +99,7 @@ TEST(PrintInt, WritesDecimalAndALineEnd) {
   CapturedOutput out;
   Console console("", out.stream());
   for (const int value : {0, -7, 42, 2147483647, -2147483647 - 1}) print_int(console, value);
-  EXPECT_EQ(out.text(), "0\n-7\n42\n2147483647\n-2147483648\n");
+  EXPECT_EQ(written(console, out), "0\n-7\n42\n2147483647\n-2147483648\n");
 }
 
 TEST(PrintBook, FormAWritesAuthorTitleAndAnEmptyLine) {
@@ -101,7 +107,7 @@ TEST(PrintBook, FormAWritesAuthorTitleAndAnEmptyLine) {
   Console console("", out.stream());
   print_book(console, book("Faust", "Goethe"), BookForm::a);
   print_book(console, book("", "Anonymus"), BookForm::a);
-  EXPECT_EQ(out.text(), "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n");
+  EXPECT_EQ(written(console, out), "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n");
 }
 
 TEST(PrintBook, FormBWritesTitleSlashAuthorOnOneLine) {
@@ -109,7 +115,7 @@ TEST(PrintBook, FormBWritesTitleSlashAuthorOnOneLine) {
   Console console("", out.stream());
   print_book(console, book("Faust", "Goethe"), BookForm::b);
   print_book(console, book("", "Anonymus"), BookForm::b);
-  EXPECT_EQ(out.text(), "Faust / Goethe\n / Anonymus\n");
+  EXPECT_EQ(written(console, out), "Faust / Goethe\n / Anonymus\n");
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ std::string run_menu(std::string_view input, Container& cont, const ElementKind<
   OutputText& out = OutputText::shared();
   Console console(input, out.start());
   Menu<Container, Element>(console, cont, kind, labels).run();
+  console.hand_over();
   return out.finish();
 }
 
@@ -76,6 +77,7 @@ std::string listing(Container& cont, const ElementKind<Element>& kind) {
   OutputText& out = OutputText::shared();
   Console console(std::string_view(), out.start());
   for (auto at = cont.begin(); at != cont.end(); at++) kind.print(console, *at);
+  console.hand_over();
   return out.finish();
 }
 
