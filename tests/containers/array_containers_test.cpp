@@ -9,7 +9,7 @@
 #include "containers/conarr.h"
 #include "containers/tconarr2.h"
 #include "containers/tconarr_adapter.h"
-#include "tests/containers/container_inspector.h"
+#include "tests/containers/field_access.h"
 
 // One suite for every array container: the two classes, the template over records and the
 // module behind its adapter. Each element is made from a number, its id, and read back to it.
