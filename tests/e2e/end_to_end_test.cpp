@@ -1,34 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <set>
-
-#include "tests/e2e/case_file.h"
-#include "tests/support/run_program.h"
+#include "tests/e2e/case_test.h"
 
 namespace {
 
 class EndToEnd : public testing::TestWithParam<ListedCase> {};
 
-TEST_P(EndToEnd, OutputErrorAndStatusMatchByteForByte) {
-  const EndToEndCase c = GetParam().load();
-  const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
-  ASSERT_FALSE(result.timed_out) << c.program << " did not end";
-  EXPECT_EQ(result.signal, 0) << c.program << " was ended by a signal";
-  if (c.stdout_to.empty()) {
-    EXPECT_EQ(result.out, c.expected_out);
-  }
-  EXPECT_EQ(result.err, c.expected_err);
-  EXPECT_EQ(result.status, c.expected_status);
-}
+TEST_P(EndToEnd, OutputErrorAndStatusMatchByteForByte) { check_case(GetParam().load()); }
 
-std::string test_name(const testing::TestParamInfo<ListedCase>& info) {
-  std::string name = info.param.file + "_" + info.param.name + "_" + info.param.program;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, testing::ValuesIn(list_cases(CASES_DIR)), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, testing::ValuesIn(list_cases(CASES_DIR)),
+                         case_test_name);
 
 }  // namespace
