@@ -138,37 +138,42 @@ TEST(CHARACTER_SET_SUITE, ListingWritesEachMemberOnceInAscendingCodeOrder) {
   }
 }
 
-TEST(CHARACTER_SET_SUITE, UnionIntersectionAndDifferenceHoldTheExpectedMembers) {
+// Two samples, as sets and as the members that plain set algebra sees.
+struct SamplePair {
+  std::string a_text, b_text;
+  CharacterSet a, b;
+  Codes a_codes, b_codes;
+};
+
+// Calls check with every ordered pair of samples, naming the pair in any failure.
+template <class Check>
+void for_each_sample_pair(Check check) {
   for (const std::string& a_text : samples) {
     for (const std::string& b_text : samples) {
       SCOPED_TRACE(shown(a_text) + " and " + shown(b_text));
-      const CharacterSet a = make_set(a_text);
-      const CharacterSet b = make_set(b_text);
-      const Codes a_codes = codes_of(a_text);
-      const Codes b_codes = codes_of(b_text);
-      EXPECT_EQ(listing(a + b), in_order(set_union(a_codes, b_codes)));
-      EXPECT_EQ(listing(a * b), in_order(set_intersection(a_codes, b_codes)));
-      EXPECT_EQ(listing(a - b), in_order(set_difference(a_codes, b_codes)));
-      EXPECT_EQ(words_of(a), words_of(make_set(a_text))) << "left operand changed";
-      EXPECT_EQ(words_of(b), words_of(make_set(b_text))) << "right operand changed";
+      check(SamplePair{a_text, b_text, make_set(a_text), make_set(b_text), codes_of(a_text),
+                       codes_of(b_text)});
     }
   }
 }
 
+TEST(CHARACTER_SET_SUITE, UnionIntersectionAndDifferenceHoldTheExpectedMembers) {
+  for_each_sample_pair([](const SamplePair& p) {
+    EXPECT_EQ(listing(p.a + p.b), in_order(set_union(p.a_codes, p.b_codes)));
+    EXPECT_EQ(listing(p.a * p.b), in_order(set_intersection(p.a_codes, p.b_codes)));
+    EXPECT_EQ(listing(p.a - p.b), in_order(set_difference(p.a_codes, p.b_codes)));
+    EXPECT_EQ(words_of(p.a), words_of(make_set(p.a_text))) << "left operand changed";
+    EXPECT_EQ(words_of(p.b), words_of(make_set(p.b_text))) << "right operand changed";
+  });
+}
+
 TEST(CHARACTER_SET_SUITE, ComparisonsFollowTheMembers) {
-  for (const std::string& a_text : samples) {
-    for (const std::string& b_text : samples) {
-      SCOPED_TRACE(shown(a_text) + " and " + shown(b_text));
-      const CharacterSet a = make_set(a_text);
-      const CharacterSet b = make_set(b_text);
-      const Codes a_codes = codes_of(a_text);
-      const Codes b_codes = codes_of(b_text);
-      EXPECT_EQ(a == b, a_codes == b_codes);
-      EXPECT_EQ(a != b, a_codes != b_codes);
-      EXPECT_EQ(a <= b, includes(b_codes, a_codes));
-      EXPECT_EQ(a >= b, includes(a_codes, b_codes));
-    }
-  }
+  for_each_sample_pair([](const SamplePair& p) {
+    EXPECT_EQ(p.a == p.b, p.a_codes == p.b_codes);
+    EXPECT_EQ(p.a != p.b, p.a_codes != p.b_codes);
+    EXPECT_EQ(p.a <= p.b, includes(p.b_codes, p.a_codes));
+    EXPECT_EQ(p.a >= p.b, includes(p.a_codes, p.b_codes));
+  });
 }
 
 TEST(CHARACTER_SET_SUITE, AlgebraicLawsHoldForEveryPairOfSamples) {

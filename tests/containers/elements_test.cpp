@@ -10,11 +10,17 @@
 
 namespace {
 
-// What the console has written so far.
-std::string written(Console& console, CapturedOutput& out) {
-  console.hand_over();
-  return out.text();
-}
+// A console over the given input, which must outlive it, and what it has written so far.
+struct Dialogue {
+  explicit Dialogue(std::string_view input) : console(input, out.stream()) {}
+  std::string written() {
+    console.hand_over();
+    return out.text();
+  }
+
+  CapturedOutput out;
+  Console console;
+};
 
 Book book(const char* title, const char* author) {
   Book b{};
@@ -34,12 +40,11 @@ class ReadInt : public testing::TestWithParam<IntInputCase> {};
 
 TEST_P(ReadInt, PromptsAgainUntilANumberIsTyped) {
   const IntInputCase& c = GetParam();
-  CapturedOutput out;
-  Console console(c.input, out.stream());
+  Dialogue dialogue(c.input);
   int value = -99;
-  EXPECT_EQ(read_int(console, value), c.read);
+  EXPECT_EQ(read_int(dialogue.console, value), c.read);
   EXPECT_EQ(value, c.read ? c.value : -99);
-  EXPECT_EQ(written(console, out), c.prompts);
+  EXPECT_EQ(dialogue.written(), c.prompts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,31 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
                     IntInputCase{"+", false, 0, "int-Zahl: "}));
 
 TEST(ReadInt, DiscardsTheRestOfTheMenuLineFirst) {
-  CapturedOutput out;
-  Console console("15\n3\n", out.stream());
-  console.get();  // the menu key '1'
+  Dialogue dialogue("15\n3\n");
+  dialogue.console.get();  // the menu key '1'
   int value = 0;
-  ASSERT_TRUE(read_int(console, value));
+  ASSERT_TRUE(read_int(dialogue.console, value));
   EXPECT_EQ(value, 3);
 }
 
 TEST(ReadBook, ReadsTheTitleLineThenTheAuthorLine) {
-  CapturedOutput out;
-  Console console("2 rest of the key line\nFaust\nGoethe\n", out.stream());
-  console.get();
+  Dialogue dialogue("2 rest of the key line\nFaust\nGoethe\n");
+  dialogue.console.get();
   Book b{};
-  ASSERT_TRUE(read_book(console, b));
+  ASSERT_TRUE(read_book(dialogue.console, b));
   EXPECT_STREQ(b.title, "Faust");
   EXPECT_STREQ(b.author, "Goethe");
-  EXPECT_EQ(written(console, out), "Titel: Autor: ");
+  EXPECT_EQ(dialogue.written(), "Titel: Autor: ");
 }
 
 TEST(ReadBook, KeepsThirtyNineBytesOfALongTitleAndReadsTheAuthorFromTheNextLine) {
-  CapturedOutput out;
   const std::string input = std::string(45, 'T') + "\n" + std::string(60, 'A') + "\n";
-  Console console(input, out.stream());
+  Dialogue dialogue(input);
   Book b{};
-  ASSERT_TRUE(read_book(console, b));
+  ASSERT_TRUE(read_book(dialogue.console, b));
   EXPECT_EQ(std::string(b.title), std::string(39, 'T'));
   EXPECT_EQ(std::string(b.author), std::string(39, 'A'));
 }
@@ -87,35 +89,38 @@ TEST(ReadBook, KeepsThirtyNineBytesOfALongTitleAndReadsTheAuthorFromTheNextLine)
 TEST(ReadBook, EndsAtTheEndOfInputAtEitherPrompt) {
   for (const auto& [input, prompts] :
        {std::pair<std::string, std::string>{"", "Titel: "}, {"Faust\n", "Titel: Autor: "}}) {
-    CapturedOutput out;
-    Console console(input, out.stream());
+    Dialogue dialogue(input);
     Book b{};
-    EXPECT_FALSE(read_book(console, b)) << input;
-    EXPECT_EQ(written(console, out), prompts);
+    EXPECT_FALSE(read_book(dialogue.console, b)) << input;
+    EXPECT_EQ(dialogue.written(), prompts);
   }
 }
 
 TEST(PrintInt, WritesDecimalAndALineEnd) {
-  CapturedOutput out;
-  Console console("", out.stream());
-  for (const int value : {0, -7, 42, 2147483647, -2147483647 - 1}) print_int(console, value);
-  EXPECT_EQ(written(console, out), "0\n-7\n42\n2147483647\n-2147483648\n");
+  Dialogue dialogue("");
+  for (const int value : {0, -7, 42, 2147483647, -2147483647 - 1})
+    print_int(dialogue.console, value);
+  EXPECT_EQ(dialogue.written(), "0\n-7\n42\n2147483647\n-2147483648\n");
 }
 
-TEST(PrintBook, FormAWritesAuthorTitleAndAnEmptyLine) {
-  CapturedOutput out;
-  Console console("", out.stream());
-  print_book(console, book("Faust", "Goethe"), BookForm::a);
-  print_book(console, book("", "Anonymus"), BookForm::a);
-  EXPECT_EQ(written(console, out), "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n");
+struct PrintCase {
+  BookForm form;
+  std::string expected;
+};
+
+class PrintBook : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintBook, WritesTheFieldsInItsForm) {
+  Dialogue dialogue("");
+  print_book(dialogue.console, book("Faust", "Goethe"), GetParam().form);
+  print_book(dialogue.console, book("", "Anonymus"), GetParam().form);
+  EXPECT_EQ(dialogue.written(), GetParam().expected);
 }
 
-TEST(PrintBook, FormBWritesTitleSlashAuthorOnOneLine) {
-  CapturedOutput out;
-  Console console("", out.stream());
-  print_book(console, book("Faust", "Goethe"), BookForm::b);
-  print_book(console, book("", "Anonymus"), BookForm::b);
-  EXPECT_EQ(written(console, out), "Faust / Goethe\n / Anonymus\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PrintBook,
+    testing::Values(PrintCase{BookForm::a,
+                              "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n"},
+                    PrintCase{BookForm::b, "Faust / Goethe\n / Anonymus\n"}));
 
 }  // namespace
