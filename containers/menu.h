@@ -48,11 +48,9 @@ class Menu {
   bool act_on(char key) {
     switch (key) {
       case '1':
-        console_.write("push_front, ");
-        return push(key);
+        return push("push_front, ", [this] { cont_.push_front(buffer_); });
       case '2':
-        console_.write("push_back, ");
-        return push(key);
+        return push("push_back, ", [this] { cont_.push_back(buffer_); });
       case '3':
         unless_empty([this] { cont_.pop_front(); });
         return true;
@@ -76,14 +74,12 @@ class Menu {
     }
   }
 
-  // Reads an element and pushes it at the front for key 1, at the back for key 2.
-  bool push(char key) {
+  // Reads an element into the buffer and inserts it; false when the input ended first.
+  template <class Insert>
+  bool push(std::string_view label, Insert insert) {
+    console_.write(label);
     if (!kind_.read(console_, buffer_)) return false;
-    if (key == '1') {
-      cont_.push_front(buffer_);
-    } else {
-      cont_.push_back(buffer_);
-    }
+    insert();
     return true;
   }
 
