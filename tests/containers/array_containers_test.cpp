@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "containers/conarr.h"
@@ -92,7 +93,17 @@ class ArrayContainer : public testing::Test {
 };
 
 using Kinds = testing::Types<IntClass, Template<int>, Template<Book>, Module>;
-TYPED_TEST_SUITE(ArrayContainer, Kinds);
+
+// Names each kind in the test names after its source and element, e.g. conarr_of_books.
+struct KindName {
+  template <class Kind>
+  static std::string GetName(int) {
+    return std::string(Kind::source) +
+           (std::is_same<typename Kind::Element, Book>::value ? "_of_books" : "_of_ints");
+  }
+};
+
+TYPED_TEST_SUITE(ArrayContainer, Kinds, KindName);
 
 std::vector<int> range(int from, int to) {
   std::vector<int> result;
@@ -216,7 +227,7 @@ class ArrayContainerDeathTest : public ArrayContainer<Kind> {
   }
 };
 
-TYPED_TEST_SUITE(ArrayContainerDeathTest, Kinds);
+TYPED_TEST_SUITE(ArrayContainerDeathTest, Kinds, KindName);
 
 TYPED_TEST(ArrayContainerDeathTest, StopsWithTheReportOnAnEmptyContainer) {
   using testing::ExitedWithCode;
