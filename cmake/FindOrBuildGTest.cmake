@@ -51,6 +51,11 @@ function(build_gtest_from_source)
   add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # GoogleTest compiles with its own warning flags, not with this project's stricter ones.
   set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
+  # GoogleTest before 1.11 names its targets without the namespace.
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
 endfunction()
 
 if(NOT GOOGLETEST_FROM_SOURCE)
