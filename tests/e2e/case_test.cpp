@@ -7,6 +7,9 @@
 void check_case(const EndToEndCase& c) {
   const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
   ASSERT_FALSE(result.timed_out) << c.program << " did not end";
+  ASSERT_FALSE(result.output_limit_reached)
+      << c.program << " was stopped after writing " << (output_limit_bytes >> 20)
+      << " MiB to one stream, the most a run may write";
   EXPECT_EQ(result.signal, 0) << c.program << " was ended by a signal";
   if (c.stdout_to.empty()) {
     EXPECT_EQ(result.out, c.expected_out);

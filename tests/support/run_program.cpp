@@ -1,14 +1,18 @@
 #include "tests/support/run_program.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -18,13 +22,13 @@ extern char** environ;
 
 namespace {
 
-// A temporary file that is removed when this object goes.
+// A temporary file in TMPDIR that is removed when this object goes.
 class TempFile {
  public:
   TempFile() {
-    char name[] = "/tmp/e2e-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) throw std::runtime_error("cannot create a temporary file");
+    std::string name = (std::filesystem::temp_directory_path() / "e2e-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("cannot create a temporary file in " + name);
     close(fd);
     path_ = name;
   }
@@ -40,9 +44,29 @@ class TempFile {
     bytes << std::ifstream(path_, std::ios::binary).rdbuf();
     return bytes.str();
   }
+  bool reached(std::size_t size) const {
+    std::error_code error;
+    return std::filesystem::file_size(path_, error) >= size && !error;
+  }
 
  private:
   std::string path_;
+};
+
+// A descriptor opened for the run, closed after it; the child gets a duplicate.
+class Descriptor {
+ public:
+  Descriptor(const std::string& path, int flags) : fd_(open(path.c_str(), flags | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+  }
+  explicit Descriptor(int fd) noexcept : fd_(fd) {}
+  ~Descriptor() { close(fd_); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int fd() const noexcept { return fd_; }
+
+ private:
+  int fd_;
 };
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -71,6 +95,25 @@ bool overridden(const std::string& entry, const std::vector<std::string>& own) {
   return false;
 }
 
+// In the child, between fork and exec (async-signal-safe calls only): the streams, a cap on
+// the size of every file it writes, no core file, and SIGXFSZ ending it at the cap.
+[[noreturn]] void exec_child(const int streams[3], int report, char** argv, char** envp) {
+  for (int fd = 0; fd < 3; ++fd)
+    if (dup2(streams[fd], fd) < 0) _exit(127);
+  rlimit size{};
+  getrlimit(RLIMIT_FSIZE, &size);
+  size.rlim_cur = std::min<rlim_t>(output_limit_bytes, size.rlim_max);
+  setrlimit(RLIMIT_FSIZE, &size);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  std::signal(SIGXFSZ, SIG_DFL);
+  environ = envp;
+  execvp(argv[0], argv);
+  const int error = errno;
+  static_cast<void>(!write(report, &error, sizeof error));
+  _exit(127);
+}
+
 }  // namespace
 
 std::string program_path(const std::string& name) {
@@ -81,13 +124,11 @@ std::string program_path(const std::string& name) {
 ProgramResult run_program(const ProgramRun& run) {
   TempFile in, out, err;
   in.write(run.input);
-  const std::string& out_path = run.stdout_path.empty() ? out.path() : run.stdout_path;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+  const bool capture_out = run.stdout_path.empty();
+  const Descriptor in_fd(in.path(), O_RDONLY);
+  const Descriptor out_fd(capture_out ? out.path() : run.stdout_path, O_WRONLY | O_TRUNC);
+  const Descriptor err_fd(err.path(), O_WRONLY | O_TRUNC);
+  const int streams[3] = {in_fd.fd(), out_fd.fd(), err_fd.fd()};
 
   std::vector<std::string> argv = words(std::getenv("RUN_PROGRAM_UNDER"));
   argv.push_back(program_path(run.program));
@@ -96,14 +137,22 @@ ProgramResult run_program(const ProgramRun& run) {
   for (char** entry = environ; *entry != nullptr; ++entry)
     if (!overridden(*entry, run.env)) envp.emplace_back(*entry);
   envp.insert(envp.end(), run.env.begin(), run.env.end());
-
   auto argv_pointers = pointers(argv);
   auto envp_pointers = pointers(envp);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argv_pointers.data(),
-                                   envp_pointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+
+  // The child writes errno here when exec fails; a successful exec closes it empty.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  const Descriptor report_read(report[0]);
+  const pid_t pid = fork();
+  if (pid == 0) exec_child(streams, report[1], argv_pointers.data(), envp_pointers.data());
+  close(report[1]);
+  if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  int exec_error = 0;
+  if (read(report_read.fd(), &exec_error, sizeof exec_error) > 0) {
+    waitpid(pid, nullptr, 0);
+    throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(exec_error));
+  }
 
   ProgramResult result;
   const auto deadline =
@@ -120,7 +169,10 @@ ProgramResult run_program(const ProgramRun& run) {
   }
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
-  if (run.stdout_path.empty()) result.out = out.read();
+  result.output_limit_reached = result.signal == SIGXFSZ ||
+                                (capture_out && out.reached(output_limit_bytes)) ||
+                                err.reached(output_limit_bytes);
+  if (capture_out) result.out = out.read();
   result.err = err.read();
   return result;
 }

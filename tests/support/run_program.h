@@ -1,21 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // Runs a built program as its users do: the given bytes on standard input, standard output and
 // standard error captured whole, and the exit status. A program that does not end within the
-// time limit is killed, and the result says so.
+// time limit is killed, and one that writes more than `output_limit_bytes` to a stream is
+// stopped there (the disk is shared); the result says which.
 //
 // When the environment variable RUN_PROGRAM_UNDER is set, its blank-separated words are put in
 // front of the program's command line: the program then runs under that tool (for example
 // "valgrind --error-exitcode=99 ..."), which sees the same input and writes to the same streams.
+// Captured streams go to temporary files in TMPDIR (or /tmp), removed after the run.
+
+// Some MiB above the largest output of any case (about 3.3 MB).
+inline constexpr std::size_t output_limit_bytes = std::size_t{16} << 20;
+
 struct ProgramResult {
   std::string out;
   std::string err;
   int status = -1;  // exit status, or -1 when the program did not exit normally
   int signal = 0;   // the signal that ended it, 0 if none
   bool timed_out = false;
+  bool output_limit_reached = false;
 };
 
 struct ProgramRun {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -120,7 +122,8 @@ ProgramSession ProgramSession::over_pipes(const std::string& program,
   if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   if (pid == 0) {
     default_broken_pipe();
-    if (dup2(to_program[0], STDIN_FILENO) < 0 || dup2(from_program[1], STDOUT_FILENO) < 0) {
+    if (dup2(to_program[0], STDIN_FILENO) < 0 || dup2(from_program[1], STDOUT_FILENO) < 0 ||
+        dup2(from_program[1], STDERR_FILENO) < 0) {
       _exit(127);
     }
     execv(arguments.argv()[0], arguments.argv());
@@ -151,7 +154,9 @@ ProgramSession::Read ProgramSession::read_more(Clock::time_point deadline) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return Read::ended;  // a terminal whose program has gone reports EIO
     seen_.append(bytes, static_cast<std::size_t>(got));
-    return Read::more;
+    if (seen_.size() < output_limit_bytes) return Read::more;
+    kill(pid_, SIGKILL);
+    return Read::too_much;
   }
 }
 
@@ -177,6 +182,8 @@ testing::AssertionResult ProgramSession::expect(std::string_view text, Limit lim
                << "the output ended; expected \"" << escaped(text) << "\", came only \""
                << escaped(fresh) << "\"\n  after \""
                << escaped(std::string_view(seen_).substr(0, matched_)) << "\"";
+      case Read::too_much:
+        return too_much();
       case Read::timed_out:
         return testing::AssertionFailure()
                << "expected \"" << escaped(text) << "\" within " << limit.count()
@@ -234,6 +241,7 @@ testing::AssertionResult ProgramSession::ends_with_status(int status, Limit limi
   for (;;) {
     const Read read = read_more(deadline);
     if (read == Read::ended) break;
+    if (read == Read::too_much) return too_much();
     if (read == Read::timed_out) {
       return testing::AssertionFailure()
              << "the output did not end within " << limit.count() << " ms; came \""
@@ -266,6 +274,13 @@ testing::AssertionResult ProgramSession::ends_with_status(int status, Limit limi
            << "exit status " << WEXITSTATUS(*wait_status_) << ", expected " << status;
   }
   return testing::AssertionSuccess();
+}
+
+testing::AssertionResult ProgramSession::too_much() const {
+  return testing::AssertionFailure()
+         << "the program wrote " << (output_limit_bytes >> 20)
+         << " MiB, the most a session reads, and was stopped there; it began \""
+         << escaped(std::string_view(seen_).substr(0, 400)) << "\"";
 }
 
 std::string ProgramSession::transcript() const { return escaped(seen_); }

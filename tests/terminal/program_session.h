@@ -12,7 +12,8 @@
 // A built program driven as a person or another program would drive it: started in a
 // pseudo-terminal of its own or between two pipes, given input a piece at a time, its output
 // read as it comes. Every wait has a time limit, so a program that hangs fails the test instead
-// of blocking it; a program still running at the end is killed.
+// of blocking it; a program still running at the end is killed, and so is one that writes
+// `output_limit_bytes` (tests/support/run_program.h).
 class ProgramSession {
  public:
   using Limit = std::chrono::milliseconds;
@@ -25,7 +26,7 @@ class ProgramSession {
   static ProgramSession in_terminal(const std::string& program,
                                     const std::vector<std::string>& args = {});
   // Starts `program` (with `args`) with a pipe from the test as standard input and one to the test
-  // as standard output; standard error stays the test's.
+  // as standard output and standard error, which share it as they share a terminal.
   static ProgramSession over_pipes(const std::string& program,
                                    const std::vector<std::string>& args = {});
 
@@ -59,10 +60,11 @@ class ProgramSession {
   ProgramSession(pid_t pid, int input, int output) noexcept
       : pid_(pid), input_(input), output_(output) {}
 
-  // Reads what the program has written, waiting until `deadline` for something; false when
-  // the output ended or nothing came in time.
-  enum class Read { more, ended, timed_out };
+  // Reads what the program has written, waiting until `deadline` for something. Kills the
+  // program once it has written `output_limit_bytes`.
+  enum class Read { more, ended, timed_out, too_much };
   Read read_more(std::chrono::steady_clock::time_point deadline);
+  testing::AssertionResult too_much() const;
 
   pid_t pid_;
   int input_;   // the test writes the program's input here
