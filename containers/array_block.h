@@ -10,15 +10,16 @@
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
 namespace array_block {
 
+// The number of slots by which every array container grows when it is full.
 inline constexpr int grow_step = 10;
 
-// The block resized to `capacity` + `step` slots, contents kept, with `capacity` raised to match;
-// null when no such block can be had, including when the new size would overflow.
+// The block resized to `capacity` + grow_step slots, contents kept, with `capacity` raised to
+// match; null when no such block can be had, including when the new size would overflow.
 template <class T>
-T* grow(T* block, int& capacity, int step = grow_step) noexcept {
+T* grow(T* block, int& capacity) noexcept {
   static_assert(std::is_trivially_copyable_v<T>);
-  if (capacity > std::numeric_limits<int>::max() - step) return nullptr;
-  capacity += step;
+  if (capacity > std::numeric_limits<int>::max() - grow_step) return nullptr;
+  capacity += grow_step;
   const auto slots = static_cast<std::size_t>(capacity);
   if (slots > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
   return static_cast<T*>(std::realloc(block, slots * sizeof(T)));

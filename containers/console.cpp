@@ -1,37 +1,55 @@
 #include "containers/console.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <limits>
+
+#include "containers/raw_input.h"
 
 Console::Console(int in, std::FILE* out) noexcept
-    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_) {}
+    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_) {
+  input_[0] = '\0';
+}
 
-Console::Console(std::string_view input, std::FILE* out) noexcept
-    : in_(-1),
-      out_(out),
-      next_(input.data()),
-      end_(input.data() + input.size()),
-      output_end_(output_) {}
+Console::Console(std::string_view input, std::FILE* out) noexcept : Console(-1, out) {
+  text_ = input;
+}
 
 bool Console::fill() {
-  if (in_ < 0) return false;
-  hand_over();
-  std::fflush(out_);
-  ssize_t got = 0;
-  do {
-    got = ::read(in_, input_, buffer_size);
-  } while (got < 0 && errno == EINTR);
+  long got = 0;
+  if (in_ < 0) {
+    if (text_.empty()) return false;
+    got = static_cast<long>(std::min(text_.size(), buffer_size));
+    std::memcpy(input_, text_.data(), static_cast<std::size_t>(got));
+    text_.remove_prefix(static_cast<std::size_t>(got));
+  } else {
+    hand_over();
+    flush();
+    got = raw_input::read_some(in_, input_, buffer_size);
+  }
   if (got <= 0) return false;  // a read error ends the input as its end does
   next_ = input_;
   end_ = input_ + got;
+  input_[got] = '\0';
   return true;
 }
 
 void Console::hand_over() noexcept {
-  std::fwrite(output_, 1, static_cast<std::size_t>(output_end_ - output_), out_);
+  hand_over_bytes(output_, static_cast<std::size_t>(output_end_ - output_));
   output_end_ = output_;
+}
+
+// errno is cleared before each call, so that a failure names only the reason that this very
+// call gave.
+void Console::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
+  if (size == 0 || output_status_.failed) return;
+  errno = 0;
+  if (std::fwrite(bytes, 1, size, out_) != size) output_status_ = {true, errno};
+}
+
+void Console::flush() noexcept {
+  if (output_status_.failed) return;
+  errno = 0;
+  if (std::fflush(out_) != 0) output_status_ = {true, errno};
 }
 
 void Console::write_past_buffer(std::string_view text) {
@@ -39,7 +57,7 @@ void Console::write_past_buffer(std::string_view text) {
   if (text.size() < buffer_size) {
     write(text);
   } else {
-    std::fwrite(text.data(), 1, text.size(), out_);
+    hand_over_bytes(text.data(), text.size());
   }
 }
 
@@ -58,51 +76,50 @@ void Console::discard_rest_of_line() {
 }
 
 bool Console::read_line(char* field, std::size_t size) {
+  if (next_ == end_ && !fill()) return false;
   std::size_t length = 0;
-  for (int byte = get(); byte != '\n'; byte = get()) {
-    if (byte == end_of_input) {
-      if (length == 0) return false;
+  do {
+    const auto buffered = static_cast<std::size_t>(end_ - next_);
+    const auto* line_end = static_cast<const char*>(std::memchr(next_, '\n', buffered));
+    const std::size_t piece =
+        line_end == nullptr ? buffered : static_cast<std::size_t>(line_end - next_);
+    const std::size_t kept = std::min(piece, size - 1 - length);
+    std::memcpy(field + length, next_, kept);
+    length += kept;
+    if (line_end != nullptr) {
+      next_ = line_end + 1;
+      line_started_ = false;
       break;
     }
-    if (length + 1 < size) field[length++] = static_cast<char>(byte);
-  }
+    next_ = end_;
+    line_started_ = true;
+  } while (fill());
   field[length] = '\0';
   return true;
 }
 
-namespace {
-
-bool is_space(int byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
-
-bool is_digit(int byte) { return byte >= '0' && byte <= '9'; }
-
-}  // namespace
-
-Console::Scan Console::scan_int(int& value) {
+// The same rules as the scan over the buffered bytes, one byte at a time, for an entry that
+// reaches the end of them.
+Console::Scan Console::scan_int_across_refills(int& value) {
+  using namespace console_bytes;
   int byte = peek();
   for (; is_space(byte); byte = peek()) get();
+  if (byte == no_byte) return Scan::end_of_input;
   const bool negative = byte == '-';
   if (byte == '-' || byte == '+') {
     get();
     byte = peek();
   }
-  if (byte == end_of_input) return Scan::end_of_input;
   if (!is_digit(byte)) return Scan::not_a_number;
-
-  // The magnitude is gathered towards the negative side, which holds one value more.
-  constexpr int min = std::numeric_limits<int>::min();
-  bool fits = true;
-  int result = 0;
+  for (; byte == '0'; byte = peek()) get();
+  int digits = 0;
+  std::uint64_t magnitude = 0;
   for (; is_digit(byte); byte = peek()) {
     get();
-    const int digit = byte - '0';
-    if (result < (min + digit) / 10) fits = false;
-    if (fits) result = result * 10 - digit;
+    if (digits > max_digits) continue;  // too long already; the rest is only consumed
+    magnitude = magnitude * 10 + static_cast<unsigned>(byte - '0');
+    ++digits;
   }
-  if (!fits || (!negative && result == min)) return Scan::not_a_number;
-  value = negative ? result : -result;
-  return Scan::number;
+  const bool fits = digits <= max_digits && to_int(negative, magnitude, value);
+  return fits ? Scan::number : Scan::not_a_number;
 }

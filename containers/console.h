@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "common/standard_output.h"
 
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output stream in large
@@ -15,34 +18,38 @@
 // anything was read, it throws away nothing. Before every read that may wait, the output is
 // handed over and the stream flushed, so a prompt is visible before the program waits for its
 // answer; input already buffered costs no flush and no system call.
+//
+// The first failed hand-over or flush is remembered with the reason the failing call gave;
+// output after it is dropped.
 class Console {
  public:
-  static constexpr int end_of_input = -1;
+  // What get and peek give once the input has ended.
+  static constexpr int no_byte = -1;
 
   // The outcome of reading a decimal integer.
   enum class Scan { number, not_a_number, end_of_input };
 
   // Reads the file descriptor `in` and writes to `out`.
   Console(int in, std::FILE* out) noexcept;
-  // Reads the given text, which must outlive the console, then meets the end of input (for
-  // tests and fuzzing).
+  // Reads the given text, which must outlive the console, as if it came from a file, then
+  // meets the end of input (for tests and fuzzing).
   Console(std::string_view input, std::FILE* out) noexcept;
   ~Console() { hand_over(); }
 
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // The next byte as 0 to 255, consumed; end_of_input when the input has ended.
+  // The next byte as 0 to 255, consumed; no_byte when the input has ended.
   int get() {
-    if (next_ == end_ && !fill()) return end_of_input;
+    if (next_ == end_ && !fill()) return no_byte;
     const auto byte = static_cast<unsigned char>(*next_++);
     line_started_ = byte != '\n';
     return byte;
   }
 
-  // The next byte as 0 to 255, left in the input; end_of_input when the input has ended.
+  // The next byte as 0 to 255, left in the input; no_byte when the input has ended.
   int peek() {
-    if (next_ == end_ && !fill()) return end_of_input;
+    if (next_ == end_ && !fill()) return no_byte;
     line_started_ = true;
     return static_cast<unsigned char>(*next_);
   }
@@ -64,11 +71,12 @@ class Console {
   bool read_line(char* field, std::size_t size);
 
   // Reads an optionally signed decimal integer after white space, as "%d" does, leaving the
-  // first byte that cannot continue it. A number outside the range of int is not a number.
+  // first byte that cannot continue it. A number outside the range of int, or a sign that
+  // nothing follows, is not a number.
   Scan scan_int(int& value);
 
   void write(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(output_ + buffer_size - output_end_)) {
+    if (text.size() > room()) {
       write_past_buffer(text);
       return;
     }
@@ -76,25 +84,91 @@ class Console {
     output_end_ += text.size();
   }
 
+  // Direct output for the element routines: room for `size` bytes (at most 256) at the end of
+  // the output, to be followed by `written` with the end of what was put there.
+  char* room_for(std::size_t size) {
+    if (size > room()) hand_over();
+    return output_end_;
+  }
+  void written(char* end) noexcept { output_end_ = end; }
+
   // Hands everything written so far to the output stream, without flushing it.
   void hand_over() noexcept;
 
-  // Whether the output stream has failed a write (of what was handed over).
-  bool output_failed() const noexcept { return std::ferror(out_) != 0; }
+  bool output_failed() const noexcept { return output_status_.failed; }
+  const WriteStatus& output_status() const noexcept { return output_status_; }
 
  private:
   bool fill();
   void discard_rest_of_line();
   void write_past_buffer(std::string_view text);
+  Scan scan_int_across_refills(int& value);
+  void hand_over_bytes(const char* bytes, std::size_t size) noexcept;
+  void flush() noexcept;
+  std::size_t room() const noexcept {
+    return static_cast<std::size_t>(output_ + buffer_size - output_end_);
+  }
 
   static constexpr std::size_t buffer_size = 1 << 16;
 
-  int in_;  // -1 for a fixed text
+  int in_;                 // -1 for a fixed text
+  std::string_view text_;  // what is left of a fixed text
   std::FILE* out_;
+  // The bytes read and not yet consumed, followed by a zero byte that ends every scan over
+  // them (*end_ == '\0').
   const char* next_;
   const char* end_;
   bool line_started_ = false;
+  WriteStatus output_status_;
   char* output_end_;
-  char input_[buffer_size];
+  char input_[buffer_size + 1];
   char output_[buffer_size];
 };
+
+namespace console_bytes {
+
+constexpr bool is_space(int byte) noexcept {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');  // \t \n \v \f \r
+}
+
+constexpr bool is_digit(int byte) noexcept { return static_cast<unsigned>(byte - '0') < 10; }
+
+// The most digits of an int after its leading zeros; a magnitude of that many is held exactly.
+inline constexpr int max_digits = 10;
+
+// The int of a sign and a magnitude of at most max_digits digits; false when there is none.
+constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
+  constexpr std::uint64_t largest = 2147483647;
+  if (magnitude > largest + static_cast<std::uint64_t>(negative)) return false;
+  const auto wide = static_cast<std::int64_t>(magnitude);
+  value = static_cast<int>(negative ? -wide : wide);
+  return true;
+}
+
+}  // namespace console_bytes
+
+// Most entries lie whole in the bytes already read: they are scanned there, and only an entry
+// that reaches the end of those bytes takes the way through get and peek. The zero byte after
+// the bytes read ends each loop; the sign is taken without a branch on it, as numbers of either
+// sign come in any order.
+inline Console::Scan Console::scan_int(int& value) {
+  using namespace console_bytes;
+  const char* at = next_;
+  while (is_space(*at)) ++at;
+  const bool negative = *at == '-';
+  at += static_cast<int>(negative || *at == '+');
+  if (at == end_) return scan_int_across_refills(value);
+  line_started_ = true;
+  if (!is_digit(*at)) {
+    next_ = at;
+    return Scan::not_a_number;
+  }
+  while (*at == '0') ++at;
+  const char* const significant = at;
+  std::uint64_t magnitude = 0;
+  for (; is_digit(*at); ++at) magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
+  if (at == end_) return scan_int_across_refills(value);
+  next_ = at;
+  const bool fits = at - significant <= max_digits && to_int(negative, magnitude, value);
+  return fits ? Scan::number : Scan::not_a_number;
+}

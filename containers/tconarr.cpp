@@ -11,13 +11,19 @@ int count = 0;
 
 namespace {
 
+// The source that the precondition report names.
+constexpr const char* source_name = "tconarr";
+
+// The precondition of pop_front, pop_back, front and back.
+void require_element() { CONTAINER_REQUIRE(count != 0, source_name); }
+
 void check_memory(const Book* block) {
   if (block == nullptr) out_of_memory();
 }
 
 void make_room() {
   if (count != capacity) return;
-  elements = array_block::grow(elements, capacity, grow_step);
+  elements = array_block::grow(elements, capacity);
   check_memory(elements);
 }
 
@@ -41,23 +47,23 @@ void push_back(const Book* value) {
 }
 
 void pop_front() {
-  CONTAINER_REQUIRE(count != 0, "tconarr");
+  require_element();
   --count;
   array_block::shift_down(elements, count);
 }
 
 void pop_back() {
-  CONTAINER_REQUIRE(count != 0, "tconarr");
+  require_element();
   --count;
 }
 
 Book* front() {
-  CONTAINER_REQUIRE(count != 0, "tconarr");
+  require_element();
   return elements;
 }
 
 Book* back() {
-  CONTAINER_REQUIRE(count != 0, "tconarr");
+  require_element();
   return elements + count - 1;
 }
 

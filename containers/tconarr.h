@@ -1,5 +1,6 @@
 #pragma once
 
+#include "containers/array_block.h"
 #include "containers/book.h"
 
 // The one container of book records that a program using this module has, kept in module
@@ -11,7 +12,7 @@
 // are element addresses, valid until the next insertion or removal.
 namespace tconarr {
 
-inline constexpr int grow_step = 10;
+using array_block::grow_step;
 
 // Changed only by the operations below; readable for inspection.
 extern Book* elements;

@@ -5,8 +5,9 @@
 #include "containers/array_block.h"
 #include "containers/stops.h"
 
-// A double-ended sequence of ints in one heap block of `capacity` slots, which grows by 10 slots
-// when full and never shrinks; front operations move every other element by one slot.
+// A double-ended sequence of ints in one heap block of `capacity` slots, which grows by
+// array_block::grow_step (10) slots when full and never shrinks; front operations move every other
+// element by one slot.
 //
 // Invariants: 0 <= count <= capacity; capacity is a multiple of 10; slots 0 to count - 1 hold
 // the elements, front first; elements is null until the first push. Any push or pop invalidates
@@ -52,23 +53,23 @@ class TConArr {
   }
 
   void pop_front() {
-    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    require_element();
     --count;
     array_block::shift_down(elements, count);
   }
 
   void pop_back() {
-    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    require_element();
     --count;
   }
 
   int& front() {
-    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    require_element();
     return elements[0];
   }
 
   int& back() {
-    CONTAINER_REQUIRE(count != 0, "tconarr2");
+    require_element();
     return elements[count - 1];
   }
 
@@ -78,6 +79,12 @@ class TConArr {
 
  private:
   friend struct ContainerInspector;  // lets tests read and set the fields
+
+  // The source that the precondition report names.
+  static constexpr const char* source_name = "tconarr2";
+
+  // The precondition of pop_front, pop_back, front and back.
+  void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
 
   void make_room() {
     if (count == capacity) grow();

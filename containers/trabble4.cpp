@@ -4,5 +4,5 @@
 
 int main() {
   TConArrModule cont;
-  return run_menu_program("trabble4", cont, books_form_a, module_labels);
+  return run_menu_program("trabble4", cont, books_as_blocks, module_labels);
 }

@@ -4,5 +4,5 @@
 
 int main() {
   ConArr<Book> cont;
-  return run_menu_program("trabble8", cont, books_form_b, cont_labels);
+  return run_menu_program("trabble8", cont, books_as_lines, cont_labels);
 }

@@ -6,9 +6,9 @@
 //   push_pop_back  N push_backs, then N pop_backs
 //   walk           begin to end over N elements with the postfix ++, as the menu's show does
 //   push_front     N push_fronts into a new container: each moves every element already held,
-//                  so the array containers take time quadratic in N by design; the _BigO
-//                  row gives the time fitted to N^2 for them and to N for std::deque, and
-//                  the _RMS row how far the times lie from that fit
+//                  so the array containers take time quadratic in N; the _BigO row gives the
+//                  time fitted to N^2 for them and to N for std::deque, and the _RMS row how
+//                  far the times lie from that fit
 // Arguments run from 10^3 to 10^6 elements, push_front's only as far as a run stays within a
 // few seconds.
 #include <benchmark/benchmark.h>

@@ -1,42 +1,60 @@
-// The floor under a menu session: reads all of standard input and writes BYTES bytes to
-// standard output, and does nothing else.
+// The floor under a menu session: the bytes in and out, and nothing else.
 //
-//   session_baseline BYTES < session > /dev/null
+//   session_baseline EXPECTED_OUTPUT < session > /dev/null
 //
-// It does the input and output that a container program cannot avoid on the same session, and
-// in the same way: input by read(2) in blocks of 64 KiB, as the programs' console reads it, and
-// output through stdout's buffer, as the programs write theirs, so that both make one write(2)
-// for each buffer's worth. What the bytes are does not matter to the time. A program's time over
-// this one's is what its menu, element routines and container add to the input and output.
+// Reads standard input to its end with read(2) calls of 64 KiB, as the programs' console reads
+// it, then copies the file EXPECTED_OUTPUT, the bytes that a program writes on that session, to
+// standard output with reads and writes of 64 KiB, as the console hands its output over. A
+// program's time over this one's is what its menu, element routines and container add to the
+// input and output that the session cannot do without.
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+namespace {
+
+char block[1 << 16];
+
+// The next piece of `fd` in `block`: its size, 0 at the end, -1 on an error.
+ssize_t read_piece(int fd) {
+  ssize_t got = 0;
+  do {
+    got = read(fd, block, sizeof block);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+bool write_all(ssize_t size) {
+  for (ssize_t done = 0; done < size;) {
+    const ssize_t put = write(STDOUT_FILENO, block + done, static_cast<size_t>(size - done));
+    if (put < 0 && errno != EINTR) return false;
+    if (put > 0) done += put;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  char* end = nullptr;
-  const long long bytes = argc == 2 ? std::strtoll(argv[1], &end, 10) : -1;
-  if (bytes < 0 || *argv[1] == '\0' || *end != '\0') {
-    std::fputs("usage: session_baseline BYTES\n", stderr);
+  if (argc != 2) {
+    std::fputs("usage: session_baseline EXPECTED_OUTPUT < session\n", stderr);
     return 2;
   }
-
-  static char input[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, input, sizeof input);
-    if (got == 0) break;
-    if (got < 0 && errno != EINTR) return 1;
+  ssize_t got = 0;
+  while ((got = read_piece(STDIN_FILENO)) > 0) {
   }
+  if (got < 0) return 1;
 
-  static char output[BUFSIZ];
-  std::memset(output, '.', sizeof output);
-  for (auto left = static_cast<unsigned long long>(bytes); left > 0;) {
-    const auto piece = static_cast<std::size_t>(std::min<unsigned long long>(left, sizeof output));
-    if (std::fwrite(output, 1, piece, stdout) != piece) return 1;
-    left -= piece;
+  const int output = open(argv[1], O_RDONLY);
+  if (output < 0) {
+    std::perror(argv[1]);
+    return 1;
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  while ((got = read_piece(output)) > 0) {
+    if (!write_all(got)) return 1;
+  }
+  close(output);
+  return got == 0 ? 0 : 1;
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "common/standard_output.h"
 #include "tests/support/captured_output.h"
 
 namespace {
@@ -36,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"42\n", Scan::number, 42, '\n'}, ScanCase{"+42\n", Scan::number, 42, '\n'},
         ScanCase{"-7\n", Scan::number, -7, '\n'}, ScanCase{"   \t 9\n", Scan::number, 9, '\n'},
         ScanCase{"\n\n\r\n 5\n", Scan::number, 5, '\n'}, ScanCase{"12abc\n", Scan::number, 12, 'a'},
-        ScanCase{"007", Scan::number, 7, Console::end_of_input},
-        ScanCase{"0", Scan::number, 0, Console::end_of_input},
+        ScanCase{"007", Scan::number, 7, Console::no_byte},
+        ScanCase{"0", Scan::number, 0, Console::no_byte},
         ScanCase{"2147483647\n", Scan::number, 2147483647, '\n'},
         ScanCase{"-2147483648\n", Scan::number, -2147483647 - 1, '\n'},
         ScanCase{"2147483648\n", Scan::not_a_number, 0, '\n'},
@@ -46,9 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"abc\n", Scan::not_a_number, 0, 'a'},
         ScanCase{"- 5\n", Scan::not_a_number, 0, ' '},
         ScanCase{"--5\n", Scan::not_a_number, 0, '-'},
-        ScanCase{"", Scan::end_of_input, 0, Console::end_of_input},
-        ScanCase{"  \n ", Scan::end_of_input, 0, Console::end_of_input},
-        ScanCase{"-", Scan::end_of_input, 0, Console::end_of_input}));
+        ScanCase{"", Scan::end_of_input, 0, Console::no_byte},
+        ScanCase{"  \n ", Scan::end_of_input, 0, Console::no_byte},
+        ScanCase{"-", Scan::not_a_number, 0, Console::no_byte},
+        ScanCase{"+", Scan::not_a_number, 0, Console::no_byte},
+        ScanCase{" \n -", Scan::not_a_number, 0, Console::no_byte},
+        ScanCase{"-\n", Scan::not_a_number, 0, '\n'}, ScanCase{"-0\n", Scan::number, 0, '\n'},
+        ScanCase{std::string(40, '0') + "2147483647\n", Scan::number, 2147483647, '\n'},
+        ScanCase{"10000000000\n", Scan::not_a_number, 0, '\n'},
+        ScanCase{"4294967338\n", Scan::not_a_number, 0, '\n'},  // 2^32 + 42
+        ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 'x'},
+        // Entries that reach across the end of the first 64 KiB of input.
+        ScanCase{std::string((1 << 16) - 1, ' ') + "-\n", Scan::not_a_number, 0, '\n'},
+        ScanCase{std::string((1 << 16) - 3, ' ') + "-123456\n", Scan::number, -123456, '\n'},
+        ScanCase{std::string((1 << 16) - 2, '\n') + std::string(30, '0') + "17 ", Scan::number, 17,
+                 ' '},
+        ScanCase{std::string((1 << 16) - 4, ' ') + std::string(11, '7') + "\n", Scan::not_a_number,
+                 0, '\n'},
+        ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
+        ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}));
 
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.
@@ -92,7 +113,7 @@ TEST(DiscardPending, EndsAtTheEndOfInputWithoutALineEnd) {
   Console console("7q", out.stream());
   EXPECT_EQ(console.get(), '7');
   console.discard_pending();
-  EXPECT_EQ(console.get(), Console::end_of_input);
+  EXPECT_EQ(console.get(), Console::no_byte);
 }
 
 struct LineCase {
@@ -123,14 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ReadLine,
     testing::Values(LineCase{"Faust\nGoethe\n", true, "Faust", 'G'},
                     LineCase{"\nnext", true, "", 'n'},
-                    LineCase{"last line", true, "last line", Console::end_of_input},
-                    LineCase{"", false, "", Console::end_of_input},
+                    LineCase{"last line", true, "last line", Console::no_byte},
+                    LineCase{"", false, "", Console::no_byte},
                     LineCase{"crlf\r\nx", true, "crlf\r", 'x'},
                     LineCase{std::string("a\0b\n", 4) + "x", true, std::string("a\0b", 3), 'x'},
-                    LineCase{"\xE4\xFF\x80\n", true, "\xE4\xFF\x80", Console::end_of_input},
+                    LineCase{"\xE4\xFF\x80\n", true, "\xE4\xFF\x80", Console::no_byte},
                     LineCase{std::string(39, 't') + "\nx", true, std::string(39, 't'), 'x'},
                     LineCase{std::string(40, 't') + "\nx", true, std::string(39, 't'), 'x'},
                     LineCase{std::string(100000, 't') + "\nx", true, std::string(39, 't'), 'x'}));
+
+TEST(ReadLine, ReadsALineThatStraddlesTheEndOfTheFirstInputBlock) {
+  const std::string first((1 << 16) - 5, 'x');
+  const std::string input = first + "\nFaust und Goethe\n";
+  CapturedOutput out;
+  Console console(input, out.stream());
+  char field[40];
+  ASSERT_TRUE(console.read_line(field, sizeof field));
+  ASSERT_TRUE(console.read_line(field, sizeof field));
+  EXPECT_STREQ(field, "Faust und Goethe");
+  EXPECT_EQ(console.get(), Console::no_byte);
+}
 
 TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   const std::string longer(200000, 'b');
@@ -168,7 +201,7 @@ TEST(ConsoleOnADescriptor, DiscardsALineLongerThanManyBuffers) {
     console.discard_pending();
     EXPECT_EQ(console.get(), 'q');
     EXPECT_EQ(console.get(), '\n');
-    EXPECT_EQ(console.get(), Console::end_of_input);
+    EXPECT_EQ(console.get(), Console::no_byte);
   }
   close(fd);
 }
@@ -199,5 +232,116 @@ TEST(ConsoleOnADescriptor, WritesOutPendingOutputBeforeItWaitsForInput) {
   }
   close(fd);
 }
+
+// A stream onto the full disk, unbuffered or with a buffer of its own.
+std::FILE* full_disk(bool buffered) {
+  std::FILE* stream = std::fopen("/dev/full", "w");
+  if (stream != nullptr && !buffered) std::setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
+}
+
+TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
+  std::FILE* const full = full_disk(false);
+  ASSERT_NE(full, nullptr);
+  {
+    Console console("", full);
+    console.write("menu: ");
+    EXPECT_FALSE(console.output_failed()) << "nothing is handed over yet";
+    console.hand_over();
+    EXPECT_TRUE(console.output_failed());
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
+    errno = EBADF;  // what later calls leave behind does not change the reason
+    console.write("more");
+    console.hand_over();
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
+  }
+  std::fclose(full);
+}
+
+TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
+  std::FILE* const full = full_disk(true);
+  ASSERT_NE(full, nullptr);
+  const int fd = descriptor_with("q\n");
+  {
+    Console console(fd, full);
+    console.write("menu: ");
+    console.hand_over();
+    EXPECT_FALSE(console.output_failed()) << "still in the stream's buffer";
+    EXPECT_EQ(console.get(), 'q');
+    EXPECT_TRUE(console.output_failed());
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
+  }
+  close(fd);
+  std::fclose(full);
+}
+
+// The end of a program on standard output, run in a child whose standard output is set up by
+// `prepare`: the status and the report on standard error.
+struct FinishCase {
+  const char* name;
+  void (*prepare)();
+  WriteStatus earlier;  // what the program's own writes found
+  int status;
+  std::string report;  // a pattern for standard error
+};
+
+std::string write_error(const std::string& reason) { return "^prog: write error" + reason + "\n$"; }
+
+const std::string no_space = std::string(": ") + std::strerror(ENOSPC);
+
+void onto_full_disk() {
+  if (std::freopen("/dev/full", "w", stdout) == nullptr) std::abort();
+}
+
+class FinishStandardOutput : public testing::TestWithParam<FinishCase> {};
+
+TEST_P(FinishStandardOutput, NamesTheReasonOnlyWhenTheFailingCallGaveIt) {
+  const FinishCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        c.prepare();
+        std::exit(finish_standard_output("prog", c.earlier));
+      },
+      testing::ExitedWithCode(c.status), c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FinishStandardOutput,
+    testing::Values(
+        FinishCase{"NothingFailed",
+                   [] {
+                     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+                     std::fputs("text", stdout);
+                   },
+                   {},
+                   0,
+                   "^$"},
+        // The final flush fails and says why, whatever errno held before.
+        FinishCase{"TheFinalFlushFails",
+                   [] {
+                     onto_full_disk();
+                     std::fputs("text", stdout);
+                     errno = EBADF;
+                   },
+                   {},
+                   1,
+                   write_error(no_space)},
+        // A write failed inside an earlier call, whose errno later calls may have changed: the
+        // stream's error flag tells of the failure, nothing tells its reason.
+        FinishCase{"AnEarlierWriteFailedUnseen",
+                   [] {
+                     onto_full_disk();
+                     std::setvbuf(stdout, nullptr, _IONBF, 0);
+                     std::fputs("text", stdout);
+                     errno = EBADF;
+                   },
+                   {},
+                   1,
+                   write_error("")},
+        FinishCase{"TheProgramSawTheFailureAndItsReason", [] { errno = EBADF; },
+                   WriteStatus{true, ENOSPC}, 1, write_error(no_space)},
+        FinishCase{"TheProgramSawTheFailureWithoutAReason", [] {}, WriteStatus{true, 0}, 1,
+                   write_error("")}),
+    [](const testing::TestParamInfo<FinishCase>& end) { return std::string(end.param.name); });
 
 }  // namespace

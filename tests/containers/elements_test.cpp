@@ -57,7 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
                     IntInputCase{"99999999999\n5\n", true, 5, "int-Zahl: int-Zahl: "},
                     IntInputCase{"", false, 0, "int-Zahl: "},
                     IntInputCase{"abc\n", false, 0, "int-Zahl: int-Zahl: "},
-                    IntInputCase{"+", false, 0, "int-Zahl: "}));
+                    // A lone sign is a bad entry, also at the very end of the input.
+                    IntInputCase{"+", false, 0, "int-Zahl: int-Zahl: "},
+                    IntInputCase{"-", false, 0, "int-Zahl: int-Zahl: "},
+                    IntInputCase{"-\n", false, 0, "int-Zahl: int-Zahl: "},
+                    IntInputCase{"\n  +", false, 0, "int-Zahl: int-Zahl: "},
+                    IntInputCase{"-\n4\n", true, 4, "int-Zahl: int-Zahl: "}));
 
 TEST(ReadInt, DiscardsTheRestOfTheMenuLineFirst) {
   Dialogue dialogue("15\n3\n");
@@ -98,9 +103,9 @@ TEST(ReadBook, EndsAtTheEndOfInputAtEitherPrompt) {
 
 TEST(PrintInt, WritesDecimalAndALineEnd) {
   Dialogue dialogue("");
-  for (const int value : {0, -7, 42, 2147483647, -2147483647 - 1})
+  for (const int value : {0, -7, 42, 9, 10, -99, 100, 1000000, 2147483647, -2147483647 - 1})
     print_int(dialogue.console, value);
-  EXPECT_EQ(dialogue.written(), "0\n-7\n42\n2147483647\n-2147483648\n");
+  EXPECT_EQ(dialogue.written(), "0\n-7\n42\n9\n10\n-99\n100\n1000000\n2147483647\n-2147483648\n");
 }
 
 struct PrintCase {
@@ -119,8 +124,8 @@ TEST_P(PrintBook, WritesTheFieldsInItsForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, PrintBook,
-    testing::Values(PrintCase{BookForm::a,
+    testing::Values(PrintCase{BookForm::author_title_block,
                               "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n"},
-                    PrintCase{BookForm::b, "Faust / Goethe\n / Anonymus\n"}));
+                    PrintCase{BookForm::title_author_line, "Faust / Goethe\n / Anonymus\n"}));
 
 }  // namespace

@@ -65,15 +65,15 @@ class PieceFeeder {
   std::thread writer_;
 };
 
-template <class Element>
-void check_pieces(std::string_view input, unsigned control, const ElementKind<Element>& kind,
+template <class Kind>
+void check_pieces(std::string_view input, unsigned control, const Kind& kind,
                   const dialogue_model::Dialogue& expected) {
-  std::deque<Element> cont;
+  std::deque<typename Kind::Element> cont;
   menu_check::OutputText& out = menu_check::OutputText::shared();
   {
     PieceFeeder feeder(input, control);
     Console console(feeder.fd(), out.start());
-    Menu<std::deque<Element>, Element>(console, cont, kind, cont_labels).run();
+    Menu<std::deque<typename Kind::Element>, Kind, ContLabels>(console, cont).run();
   }
   const std::string what = "read in pieces (control byte " + std::to_string(control) + ")";
   menu_check::require_same(what.c_str(), input, expected.output, out.finish());
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!expected) return -1;  // not worth keeping
 
   if (books) {
-    check_pieces(input, control, books_form_b, *expected);
+    check_pieces(input, control, books_as_lines, *expected);
   } else {
     check_pieces(input, control, integers, *expected);
   }

@@ -12,8 +12,7 @@ constexpr std::string_view blanks = " \t\v\f\r";  // the white space besides the
 constexpr std::size_t field_bytes = 39;
 
 struct Line {
-  std::string_view text;  // without its line end
-  bool ended;             // false for a last line without a line end
+  std::string_view text;  // without its line end; a last line may have none
 };
 
 // The input cut into lines.
@@ -26,10 +25,10 @@ class Lines {
     if (rest_.empty()) return false;
     const auto end = rest_.find('\n');
     if (end == std::string_view::npos) {
-      line = {rest_, false};
+      line = {rest_};
       rest_ = {};
     } else {
-      line = {rest_.substr(0, end), true};
+      line = {rest_.substr(0, end)};
       rest_.remove_prefix(end + 1);
     }
     return true;
@@ -39,16 +38,14 @@ class Lines {
   std::string_view rest_;
 };
 
-enum class Entry { number, not_a_number, end_of_input };
-
 bool is_digit(char byte) { return byte >= '0' && byte <= '9'; }
 
-// An entry that starts with a byte other than white space, up to the end of its line.
-Entry parse_entry(std::string_view text, bool line_ended, int& value) {
+// An entry that starts with a byte other than white space, up to the end of its line: false
+// when it is no number (a lone sign, at the end of the input too, is none).
+bool parse_entry(std::string_view text, int& value) {
   const bool negative = text.front() == '-';
   if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return line_ended ? Entry::not_a_number : Entry::end_of_input;
-  if (!is_digit(text.front())) return Entry::not_a_number;
+  if (text.empty() || !is_digit(text.front())) return false;
 
   constexpr long long beyond_any_int = 1LL << 32;
   long long magnitude = 0;
@@ -56,9 +53,9 @@ Entry parse_entry(std::string_view text, bool line_ended, int& value) {
     magnitude = magnitude * 10 + (text[at] - '0');
     if (magnitude > beyond_any_int) magnitude = beyond_any_int;
   }
-  if (magnitude > (negative ? 2147483648LL : 2147483647LL)) return Entry::not_a_number;
+  if (magnitude > (negative ? 2147483648LL : 2147483647LL)) return false;
   value = static_cast<int>(negative ? -magnitude : magnitude);
-  return Entry::number;
+  return true;
 }
 
 // Reads one integer entry, prompts included, into `element` as it is printed; false when the
@@ -73,14 +70,9 @@ bool read_integer(Lines& lines, std::string& out, std::string& element) {
       first = line.text.find_first_not_of(blanks);
     }
     int value = 0;
-    switch (parse_entry(line.text.substr(first), line.ended, value)) {
-      case Entry::number:
-        element = std::to_string(value) + "\n";
-        return true;
-      case Entry::end_of_input:
-        return false;
-      case Entry::not_a_number:
-        break;
+    if (parse_entry(line.text.substr(first), value)) {
+      element = std::to_string(value) + "\n";
+      return true;
     }
   }
 }

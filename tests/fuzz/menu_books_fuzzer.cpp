@@ -37,22 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     ConArr<Book> cont;
-    menu_check::check_run("ConArr<Book>", input, *form_b, cont, books_form_b, cont_labels);
+    menu_check::check_run("ConArr<Book>", input, *form_b, cont, books_as_lines, cont_labels);
   }
   {
     empty_module();
     TConArrModule cont;
-    menu_check::check_run("tconarr", input, *form_a, cont, books_form_a, module_labels);
+    menu_check::check_run("tconarr", input, *form_a, cont, books_as_blocks, module_labels);
     empty_module();
   }
   {
     std::deque<Book> cont;
-    menu_check::check_run("std::deque<Book>, form A", input, *form_a, cont, books_form_a,
+    menu_check::check_run("std::deque<Book>, form A", input, *form_a, cont, books_as_blocks,
                           module_labels);
   }
   {
     std::deque<Book> cont;
-    menu_check::check_run("std::deque<Book>, form B", input, *form_b, cont, books_form_b,
+    menu_check::check_run("std::deque<Book>, form B", input, *form_b, cont, books_as_lines,
                           cont_labels);
   }
   return 0;

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "containers/console.h"
-#include "containers/element_kind.h"
 #include "containers/menu.h"
 #include "tests/fuzz/dialogue_model.h"
 
@@ -61,19 +60,18 @@ class OutputText {
 };
 
 // Everything the driver writes for `input` over `cont`.
-template <class Container, class Element>
-std::string run_menu(std::string_view input, Container& cont, const ElementKind<Element>& kind,
-                     const MenuLabels& labels) {
+template <class Container, class Kind, class Labels>
+std::string run_menu(std::string_view input, Container& cont, const Kind&, const Labels&) {
   OutputText& out = OutputText::shared();
   Console console(input, out.start());
-  Menu<Container, Element>(console, cont, kind, labels).run();
+  Menu<Container, Kind, Labels>(console, cont).run();
   console.hand_over();
   return out.finish();
 }
 
 // The elements of `cont` as the driver prints them, front to back.
-template <class Container, class Element>
-std::string listing(Container& cont, const ElementKind<Element>& kind) {
+template <class Container, class Kind>
+std::string listing(Container& cont, const Kind& kind) {
   OutputText& out = OutputText::shared();
   Console console(std::string_view(), out.start());
   for (auto at = cont.begin(); at != cont.end(); at++) kind.print(console, *at);
@@ -105,9 +103,9 @@ inline void require_same(const char* what, std::string_view input, const std::st
 
 // Runs the driver over `cont` and holds its output and the container's final contents against
 // the dialogue.
-template <class Container, class Element>
+template <class Container, class Kind, class Labels>
 void check_run(const char* what, std::string_view input, const dialogue_model::Dialogue& expected,
-               Container& cont, const ElementKind<Element>& kind, const MenuLabels& labels) {
+               Container& cont, const Kind& kind, const Labels& labels) {
   require_same(what, input, expected.output, run_menu(input, cont, kind, labels));
   const std::string contents = std::string(what) + ", the contents at the end";
   require_same(contents.c_str(), input, joined(expected.final_elements), listing(cont, kind));

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+// The operating system's own read of a file descriptor, which the console takes its input with:
+// the one place in the programs that needs a call outside the standard library (read on POSIX
+// systems, _read on Windows).
+namespace raw_input {
+
+inline constexpr int standard_input = 0;
+
+// Reads at most `size` bytes into `buffer`, again when a signal interrupted the call: the
+// number of bytes read, 0 at the end of the input, negative on an error.
+long read_some(int descriptor, char* buffer, std::size_t size) noexcept;
+
+}  // namespace raw_input
