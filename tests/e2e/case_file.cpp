@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
 
-using Defines = std::vector<std::pair<std::string, std::string>>;
+using Defines = CaseTexts;
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
   throw std::runtime_error(where + ": " + what);
@@ -21,22 +22,22 @@ std::vector<std::string> words(const std::string& text) {
   return result;
 }
 
-// The text of the name among the first `known` definitions.
-const std::string& lookup(const Defines& defines, std::size_t known, const std::string& name) {
-  for (std::size_t i = 0; i < known; ++i)
-    if (defines[i].first == name) return defines[i].second;
-  throw std::invalid_argument("undefined text {" + name + "}");
-}
+// What a value may refer to: the first `known` definitions and, in a case's values, the
+// program (null in a definition).
+struct Scope {
+  const Defines& defines;
+  std::size_t known;
+  const std::string* program;
+};
 
-// Appends what {reference} stands for to `out`, or only checks it when `out` is null.
-void expand(const std::string& reference, const Defines& defines, std::size_t known,
-            std::string* out) {
-  const auto star = reference.find('*');
-  const std::string& unit = lookup(defines, known, reference.substr(0, star));
-  const long count = star == std::string::npos ? 1 : std::stol(reference.substr(star + 1));
-  if (out == nullptr) return;
-  out->reserve(out->size() + unit.size() * static_cast<std::size_t>(std::max(count, 0L)));
-  for (long n = count; n > 0; --n) *out += unit;
+const std::string& lookup(const Scope& scope, const std::string& name) {
+  if (name == "PROGRAM") {
+    if (scope.program == nullptr) throw std::invalid_argument("{PROGRAM} stands only in a case");
+    return *scope.program;
+  }
+  for (std::size_t i = 0; i < scope.known; ++i)
+    if (scope.defines[i].first == name) return scope.defines[i].second;
+  throw std::invalid_argument("undefined text {" + name + "}");
 }
 
 char escaped(const std::string& text, std::size_t& i) {
@@ -62,9 +63,56 @@ char escaped(const std::string& text, std::size_t& i) {
   }
 }
 
-// Decodes `text` with the first `known` definitions, appending to `out`; with a null `out` it
-// only checks the text, without building it.
-void decode(const std::string& text, const Defines& defines, std::size_t known, std::string* out) {
+int status_of(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::invalid_argument("a status is a number");
+  }
+  return std::stoi(text);
+}
+
+// One character or escape of `text` at `i`, which is left on its last character.
+char byte_at(const std::string& text, std::size_t& i) {
+  return text.at(i) == '\\' ? escaped(text, i) : text[i];
+}
+
+void decode(const std::string& text, const Scope& scope, std::string* out);
+
+// "{A..B}" or "{A..B each TEXT}": the reference between the braces, when it is a range.
+bool expand_range(const std::string& reference, const Scope& scope, std::string* out) {
+  std::size_t i = 0;
+  const auto first = static_cast<unsigned char>(byte_at(reference, i));
+  if (reference.compare(i + 1, 2, "..") != 0) return false;
+  i += 3;
+  const auto last = static_cast<unsigned char>(byte_at(reference, i));
+  std::string each;
+  if (++i < reference.size()) {
+    if (reference.compare(i, 6, " each ") != 0) throw std::invalid_argument("expected ' each '");
+    decode(reference.substr(i + 6), {scope.defines, 0, nullptr}, &each);
+  }
+  if (last < first) throw std::invalid_argument("a range runs upwards");
+  if (out == nullptr) return true;
+  for (unsigned byte = first; byte <= last; ++byte) {
+    *out += static_cast<char>(byte);
+    *out += each;
+  }
+  return true;
+}
+
+// Appends what {reference} stands for to `out`, or only checks it when `out` is null.
+void expand(const std::string& reference, const Scope& scope, std::string* out) {
+  if (reference.empty()) throw std::invalid_argument("empty '{}'");
+  if (expand_range(reference, scope, out)) return;
+  const auto star = reference.find('*');
+  const std::string& unit = lookup(scope, reference.substr(0, star));
+  const long count = star == std::string::npos ? 1 : std::stol(reference.substr(star + 1));
+  if (out == nullptr) return;
+  out->reserve(out->size() + unit.size() * static_cast<std::size_t>(std::max(count, 0L)));
+  for (long n = count; n > 0; --n) *out += unit;
+}
+
+// Decodes `text`, appending to `out`; with a null `out` it only checks the text, without
+// building it.
+void decode(const std::string& text, const Scope& scope, std::string* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\') {
       const char c = escaped(text, i);
@@ -72,7 +120,7 @@ void decode(const std::string& text, const Defines& defines, std::size_t known, 
     } else if (text[i] == '{') {
       const auto close = text.find('}', i);
       if (close == std::string::npos) throw std::invalid_argument("unclosed '{'");
-      expand(text.substr(i + 1, close - i - 1), defines, known, out);
+      expand(text.substr(i + 1, close - i - 1), scope, out);
       i = close;
     } else if (out != nullptr) {
       *out += text[i];
@@ -82,104 +130,79 @@ void decode(const std::string& text, const Defines& defines, std::size_t known, 
 
 }  // namespace
 
-// A text value as written, with the definitions known at its line, decoded when the case is
-// loaded.
+// A case's values as written, each with the definitions known at its line, decoded when the
+// case is loaded for one of its programs.
 struct CaseSource {
   struct Piece {
     std::string raw;
     std::size_t known;
     std::string where;
   };
-  struct Text {
-    std::vector<Piece> pieces;
-    std::string decoded(const Defines& table) const {
-      std::string result;
-      for (const auto& piece : pieces) {
-        try {
-          decode(piece.raw, table, piece.known, &result);
-        } catch (const std::logic_error& error) {
-          fail(piece.where, error.what());
-        }
-      }
-      return result;
-    }
-  };
+  using Value = std::vector<Piece>;  // a value and what "+=" appended to it
 
-  EndToEndCase shared;  // all but the texts and the program
-  Text input, out, err;
+  std::string file;
+  std::string name;
+  std::map<std::string, Value> values;
   std::shared_ptr<const Defines> defines;
+
+  std::string decoded(const std::string& key, const std::string& program) const {
+    std::string result;
+    const auto value = values.find(key);
+    if (value == values.end()) return result;
+    for (const auto& piece : value->second) {
+      try {
+        decode(piece.raw, {*defines, piece.known, &program}, &result);
+      } catch (const std::logic_error& error) {
+        fail(piece.where, error.what());
+      }
+    }
+    return result;
+  }
 };
 
 namespace {
 
-struct Draft {
-  std::shared_ptr<CaseSource> source;
-  std::vector<std::string> programs;
-};
+const char* const case_keys[] = {"programs", "args",   "env",       "stdin",
+                                 "stdout",   "stderr", "stdout_to", "status"};
 
-void set_field(Draft& draft, const std::string& key, const std::string& raw, bool append,
-               const Defines& defines, const std::string& where) {
-  CaseSource& s = *draft.source;
-  auto text = [&](CaseSource::Text& field) {
-    decode(raw, defines, defines.size(), nullptr);  // errors show now, at their line
-    if (!append) field.pieces.clear();
-    field.pieces.push_back({raw, defines.size(), where});
-  };
-  auto value = [&] {
-    std::string result;
-    decode(raw, defines, defines.size(), &result);
-    return result;
-  };
-  EndToEndCase& c = s.shared;
-  if (key == "programs") {
-    draft.programs = words(value());
-  } else if (key == "args") {
-    c.args = words(value());
-  } else if (key == "env") {
-    c.env = words(value());
-  } else if (key == "stdin") {
-    text(s.input);
-  } else if (key == "stdout") {
-    text(s.out);
-  } else if (key == "stderr") {
-    text(s.err);
-  } else if (key == "stdout_to") {
-    c.stdout_to = value();
-  } else if (key == "status") {
-    c.expected_status = std::stoi(value());
-  } else {
-    fail(where, "unknown key '" + key + "'");
+// Reads case files, and the files they include, into listed cases.
+class CaseFileReader {
+ public:
+  CaseFileReader(const Defines& predefined, std::vector<ListedCase>& cases)
+      : defines_(std::make_shared<Defines>(predefined)), cases_(cases) {}
+
+  void read(const std::filesystem::path& path, bool included) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(path.string(), "cannot be read");
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      const std::string where = path.filename().string() + ":" + std::to_string(++number);
+      try {
+        read_line(path, line, included, where);
+      } catch (const std::logic_error& error) {
+        fail(where, error.what());
+      }
+    }
+    if (!included) finish(path.filename().string() + ": end");
   }
-}
 
-void finish(Draft& draft, const std::shared_ptr<const Defines>& defines,
-            std::vector<ListedCase>& cases, const std::string& where) {
-  if (draft.source == nullptr) return;
-  const EndToEndCase& c = draft.source->shared;
-  if (draft.programs.empty()) fail(where, "case '" + c.name + "' names no program");
-  draft.source->defines = defines;
-  for (const auto& program : draft.programs)
-    cases.push_back({c.file, c.name, program, draft.source});
-  draft = Draft{};
-}
-
-void list_file(const std::filesystem::path& path, const Defines& predefined,
-               std::vector<ListedCase>& cases) {
-  std::ifstream in(path, std::ios::binary);
-  // The cases of the file share its definitions, complete once the file is read.
-  auto defines = std::make_shared<Defines>(predefined);
-  Draft draft;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    const std::string where = path.filename().string() + ":" + std::to_string(++number);
-    if (line.empty() || line[0] == '#') continue;
+ private:
+  void read_line(const std::filesystem::path& path, std::string line, bool included,
+                 const std::string& where) {
+    if (line.empty() || line[0] == '#') return;
+    if (line.rfind("include ", 0) == 0) {
+      if (draft_ != nullptr) fail(where, "an include inside a case");
+      read(path.parent_path() / line.substr(8), true);
+      return;
+    }
     if (line[0] == '[') {
-      finish(draft, defines, cases, where);
+      if (included) fail(where, "an included file holds definitions only");
+      finish(where);
       if (line.back() != ']') fail(where, "a case name ends with ']'");
-      draft.source = std::make_shared<CaseSource>();
-      draft.source->shared.file = path.stem().string();
-      draft.source->shared.name = line.substr(1, line.size() - 2);
-      continue;
+      draft_ = std::make_shared<CaseSource>();
+      draft_->file = path.stem().string();
+      draft_->name = line.substr(1, line.size() - 2);
+      return;
     }
     // "key =" alone gives the empty value, so no line has to end in a blank.
     if (line.size() >= 2 && line.compare(line.size() - 2, 2, " =") == 0) line += ' ';
@@ -190,36 +213,79 @@ void list_file(const std::filesystem::path& path, const Defines& predefined,
     if (split == std::string::npos) fail(where, "expected 'key = value'");
     const std::string key = line.substr(0, split);
     const std::string raw = line.substr(split + (append ? 4 : 3));
-    try {
-      if (key.rfind("define ", 0) == 0) {
-        defines->emplace_back(key.substr(7), decode_value(raw, *defines));
-      } else if (draft.source == nullptr) {
-        fail(where, "a key outside a case");
-      } else {
-        set_field(draft, key, raw, append, *defines, where);
-      }
-    } catch (const std::logic_error& error) {
-      fail(where, error.what());
+    if (key.rfind("define ", 0) == 0) {
+      std::string name = key.substr(7);
+      for (const auto& known : *defines_)
+        if (known.first == name) fail(where, "{" + name + "} is defined already");
+      std::string text;
+      decode(raw, {*defines_, defines_->size(), nullptr}, &text);
+      defines_->emplace_back(std::move(name), std::move(text));
+    } else if (draft_ == nullptr) {
+      fail(where, "a key outside a case");
+    } else {
+      set_value(key, raw, append, where);
     }
   }
-  finish(draft, defines, cases, path.filename().string() + ": end");
-}
+
+  void set_value(const std::string& key, const std::string& raw, bool append,
+                 const std::string& where) {
+    if (std::find(std::begin(case_keys), std::end(case_keys), key) == std::end(case_keys)) {
+      fail(where, "unknown key '" + key + "'");
+    }
+    const std::string any_program = "program";
+    const Scope scope{*defines_, defines_->size(), &any_program};
+    decode(raw, scope, nullptr);  // errors show now, at their line
+    if (key == "status") {
+      std::string status;
+      decode(raw, scope, &status);
+      static_cast<void>(status_of(status));
+    }
+    if (key == "programs") {
+      std::string names;
+      decode(raw, {*defines_, defines_->size(), nullptr}, &names);
+      programs_ = words(names);
+      return;
+    }
+    auto& value = draft_->values[key];
+    if (!append) value.clear();
+    value.push_back({raw, defines_->size(), where});
+  }
+
+  void finish(const std::string& where) {
+    if (draft_ == nullptr) return;
+    if (programs_.empty()) fail(where, "case '" + draft_->name + "' names no program");
+    draft_->defines = defines_;
+    for (const auto& program : programs_)
+      cases_.push_back({draft_->file, draft_->name, program, draft_});
+    draft_ = nullptr;
+    programs_.clear();
+  }
+
+  // The definitions of a file and of what it includes, complete once it is read: a case's
+  // values see only those before them.
+  std::shared_ptr<Defines> defines_;
+  std::vector<ListedCase>& cases_;
+  std::shared_ptr<CaseSource> draft_;
+  std::vector<std::string> programs_;
+};
 
 }  // namespace
 
 EndToEndCase ListedCase::load() const {
-  EndToEndCase c = source->shared;
+  const CaseSource& s = *source;
+  EndToEndCase c;
+  c.file = file;
+  c.name = name;
   c.program = program;
-  c.input = source->input.decoded(*source->defines);
-  c.expected_out = source->out.decoded(*source->defines);
-  c.expected_err = source->err.decoded(*source->defines);
+  c.args = words(s.decoded("args", program));
+  c.env = words(s.decoded("env", program));
+  c.input = s.decoded("stdin", program);
+  c.expected_out = s.decoded("stdout", program);
+  c.expected_err = s.decoded("stderr", program);
+  c.stdout_to = s.decoded("stdout_to", program);
+  const std::string status = s.decoded("status", program);
+  c.expected_status = status.empty() ? 0 : status_of(status);
   return c;
-}
-
-std::string decode_value(const std::string& text, const Defines& defines) {
-  std::string result;
-  decode(text, defines, defines.size(), &result);
-  return result;
 }
 
 void PrintTo(const EndToEndCase& c, std::ostream* os) {
@@ -236,12 +302,6 @@ std::vector<ListedCase> list_cases(const std::string& folder, const Defines& pre
     if (entry.path().extension() == ".cases") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   std::vector<ListedCase> cases;
-  for (const auto& file : files) list_file(file, predefined, cases);
-  return cases;
-}
-
-std::vector<EndToEndCase> load_cases(const std::string& folder, const Defines& predefined) {
-  std::vector<EndToEndCase> cases;
-  for (const auto& listed : list_cases(folder, predefined)) cases.push_back(listed.load());
+  for (const auto& file : files) CaseFileReader(predefined, cases).read(file, false);
   return cases;
 }

@@ -9,18 +9,29 @@
 // One end-to-end case: the program to run, its arguments and standard input, and the standard
 // output, standard error and exit status it must give, byte for byte.
 //
-// Case files are plain text. A case starts with a line "[name]" and holds lines "key = value"
-// (or "key += value" to append). Keys: programs (the case runs once for each name listed),
-// args, stdin, stdout, stderr, status, stdout_to (a path that receives standard output, which is
-// then not compared), env (NAME=value entries for the program). A line "define NAME = value"
-// outside a case names a text for later values. Lines starting with '#' and blank lines are
-// skipped.
+// Case files ("*.cases") are plain text, read line by line; lines starting with '#' and blank
+// lines are skipped.
+//   [name]                a case starts; its name, with the file's and the program's, names the
+//                         test (letters, digits and '_'), which must fit in 72 characters.
+//   key = value           a field of the case; "key += value" appends to it. Keys: programs
+//                         (the case runs once for each name listed), args, stdin, stdout,
+//                         stderr, status, stdout_to (a path that receives standard output, which
+//                         is then not compared), env (NAME=value entries for the program).
+//   define NAME = value   outside a case: a text for the values after it.
+//   include PATH          outside a case: the definitions of another file, PATH relative to
+//                         this one, as if they stood here ("*.defines" files hold only these).
 //
-// Values are written with escapes: \n \r \t \0 \\ \{ \xHH, and no others; {NAME} stands for a
-// defined text and {NAME*N} for it repeated N times. Nothing is trimmed: a value is everything
-// after "= ", and "key =" at the end of a line gives the empty value. The loader may be given
-// texts that every file can use as if it had defined them first (for example a path the build
-// decides).
+// Values are written with escapes \n \r \t \0 \\ \{ \xHH, and no others, and with references in
+// braces:
+//   {NAME}                a defined text; {NAME*N} the text N times
+//   {PROGRAM}             the program the case runs on (in a case's values, not in a define)
+//   {A..B}                the bytes from A to B, in order, A and B each a character or an
+//                         escape: {\x01..\x08} is the eight bytes 1 to 8
+//   {A..B each TEXT}      each of those bytes followed by TEXT (escapes only, no braces):
+//                         {0..2 each \n} is "0\n1\n2\n"
+// Nothing is trimmed: a value is everything after "= ", and "key =" at the end of a line gives
+// the empty value. The loader may be given texts that every file can use as if it had defined
+// them first (for example a path the build decides).
 struct EndToEndCase {
   std::string file;
   std::string name;
@@ -39,7 +50,7 @@ void PrintTo(const EndToEndCase& c, std::ostream* os);
 
 struct CaseSource;
 
-// A case as listed: enough to name it. Its texts, which repetition can make large, are decoded
+// A case as listed: enough to name it. Its values, which repetition can make large, are decoded
 // only by `load`, so that listing all cases stays cheap however many there are.
 struct ListedCase {
   std::string file;
@@ -52,18 +63,9 @@ struct ListedCase {
 
 void PrintTo(const ListedCase& c, std::ostream* os);
 
+using CaseTexts = std::vector<std::pair<std::string, std::string>>;
+
 // Every case of every "*.cases" file in the folder, one entry per program a case names; the
 // given texts are defined at the start of each file. A notation error in a file is reported
 // when the folder is listed.
-std::vector<ListedCase> list_cases(
-    const std::string& folder,
-    const std::vector<std::pair<std::string, std::string>>& predefined = {});
-
-// The same cases, loaded.
-std::vector<EndToEndCase> load_cases(
-    const std::string& folder,
-    const std::vector<std::pair<std::string, std::string>>& predefined = {});
-
-// A value written in the case-file notation, decoded.
-std::string decode_value(const std::string& text,
-                         const std::vector<std::pair<std::string, std::string>>& defines);
+std::vector<ListedCase> list_cases(const std::string& folder, const CaseTexts& predefined = {});

@@ -1,8 +1,31 @@
 #include "tests/e2e/case_test.h"
 
 #include <cctype>
+#include <fstream>
+#include <stdexcept>
 
 #include "tests/support/run_program.h"
+
+namespace {
+
+// The number of the first line at or after the declaration of TConArr::back that holds a
+// precondition check.
+std::string back_check_line(const std::string& source_root) {
+  const std::string path = source_root + "/containers/tconarr2.h";
+  std::ifstream source(path);
+  bool in_back = false;
+  int number = 0;
+  for (std::string line; std::getline(source, line);) {
+    ++number;
+    in_back = in_back || line.find(" back()") != std::string::npos;
+    if (in_back && line.find("CONTAINER_REQUIRE(count != 0") != std::string::npos) {
+      return std::to_string(number);
+    }
+  }
+  throw std::runtime_error(path + ": no precondition check found in back()");
+}
+
+}  // namespace
 
 void check_case(const EndToEndCase& c) {
   const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
@@ -18,9 +41,26 @@ void check_case(const EndToEndCase& c) {
   EXPECT_EQ(result.status, c.expected_status);
 }
 
+std::vector<ListedCase> cases_in(const std::string& folder, const CaseTexts& more) {
+  CaseTexts texts{{"BACK_CHECK_LINE", back_check_line(folder + "/../..")}};
+  texts.insert(texts.end(), more.begin(), more.end());
+  return list_cases(folder, texts);
+}
+
 std::string case_test_name(const testing::TestParamInfo<ListedCase>& info) {
   std::string name = info.param.file + "_" + info.param.name + "_" + info.param.program;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
+}
+
+void expect_test_names_within(std::size_t limit) {
+  const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
+  for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+    const testing::TestSuite& suite = *tests.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
+      EXPECT_LE(name.size(), limit) << name;
+    }
+  }
 }

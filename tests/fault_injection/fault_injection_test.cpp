@@ -9,11 +9,13 @@ namespace {
 
 class FaultInjection : public testing::TestWithParam<ListedCase> {};
 
-TEST_P(FaultInjection, OutputErrorAndStatusMatchByteForByte) { check_case(GetParam().load()); }
+TEST_P(FaultInjection, Case) { check_case(GetParam().load()); }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FaultInjection,
-                         testing::ValuesIn(list_cases(CASES_DIR, {{"FAILING_ALLOCATION",
-                                                                   FAILING_ALLOCATION_LIBRARY}})),
+INSTANTIATE_TEST_SUITE_P(, FaultInjection,
+                         testing::ValuesIn(cases_in(CASES_DIR, {{"FAILING_ALLOCATION",
+                                                                 FAILING_ALLOCATION_LIBRARY}})),
                          case_test_name);
+
+TEST(FaultInjectionNames, FitALineOfTheTestReport) { expect_test_names_within(74); }
 
 }  // namespace

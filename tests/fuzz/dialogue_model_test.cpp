@@ -10,7 +10,7 @@
 #include <string>
 
 #include "containers/elements.h"
-#include "tests/e2e/case_file.h"
+#include "tests/e2e/case_test.h"
 #include "tests/fuzz/menu_check.h"
 
 namespace {
@@ -35,7 +35,8 @@ const std::map<std::string, ProgramModel>& menu_programs() {
 
 TEST(DialogueModel, GivesTheOutputOfEveryCaseOfTheMenuPrograms) {
   int compared = 0;
-  for (const EndToEndCase& c : load_cases(CASES_DIR)) {
+  for (const ListedCase& listed : cases_in(CASES_DIR)) {
+    const EndToEndCase c = listed.load();
     const auto program = menu_programs().find(c.program);
     if (program == menu_programs().end() || !c.stdout_to.empty() || c.expected_status != 0) {
       continue;
