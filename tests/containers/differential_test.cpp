@@ -3,10 +3,12 @@
 #include <random>
 #include <string>
 
+#include "tests/fuzz/dialogue_model.h"
 #include "tests/support/run_program.h"
 
 // trabble6 and trabble9 hold integers behind the same labels, one in the array container, one in
-// the standard double-ended queue: any script must give both the same dialogue.
+// the standard double-ended queue, over the same menu and console: any script must give both the
+// dialogue of the line model, which shares no code with them.
 namespace {
 
 // A random menu session: commands with their entries, bad keys and numbers, empty and long
@@ -71,23 +73,23 @@ std::string random_script(std::mt19937& random) {
   return script;
 }
 
-TEST(Differential, ArrayContainerAndStandardQueueGiveTheSameDialogue) {
+TEST(Differential, ArrayContainerAndStandardQueueGiveTheDialogueOfTheModel) {
   std::mt19937 random(20261220);
   for (int round = 0; round < 150; ++round) {
     const std::string script = random_script(random);
-    const auto session = [&script](const char* program) {
+    const auto expected =
+        dialogue_model::expected_dialogue(script, dialogue_model::Elements::integers,
+                                          dialogue_model::cont_labels, output_limit_bytes);
+    ASSERT_TRUE(expected.has_value());
+    for (const char* program : {"trabble6", "trabble9"}) {
       ProgramRun run;
       run.program = program;
       run.input = script;
-      return run_program(run);
-    };
-    const ProgramResult array = session("trabble6");
-    const ProgramResult queue = session("trabble9");
-    ASSERT_EQ(array.out, queue.out) << "script " << round << ":\n" << script;
-    ASSERT_EQ(array.err, "");
-    ASSERT_EQ(queue.err, "");
-    ASSERT_EQ(array.status, 0);
-    ASSERT_EQ(queue.status, 0);
+      const ProgramResult result = run_program(run);
+      ASSERT_EQ(result.out, expected->output) << program << ", script " << round << ":\n" << script;
+      ASSERT_EQ(result.err, "") << program;
+      ASSERT_EQ(result.status, 0) << program;
+    }
   }
 }
 
