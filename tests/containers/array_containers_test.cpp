@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "containers/conarr.h"
@@ -94,12 +93,13 @@ class ArrayContainer : public testing::Test {
 
 using Kinds = testing::Types<IntClass, Template<int>, Template<Book>, Module>;
 
-// Names each kind in the test names after its source and element, e.g. conarr_of_books.
+// Numbers the kinds in the test names, in the order of Kinds: 0 tconarr2 of ints, 1 conarr of
+// ints, 2 conarr of books, 3 the tconarr module. CTest's test names take a number only there;
+// a failing test names its kind's type.
 struct KindName {
   template <class Kind>
-  static std::string GetName(int) {
-    return std::string(Kind::source) +
-           (std::is_same<typename Kind::Element, Book>::value ? "_of_books" : "_of_ints");
+  static std::string GetName(int index) {
+    return std::to_string(index);
   }
 };
 

@@ -295,7 +295,7 @@ void onto_full_disk() {
 
 class FinishStandardOutput : public testing::TestWithParam<FinishCase> {};
 
-TEST_P(FinishStandardOutput, NamesTheReasonOnlyWhenTheFailingCallGaveIt) {
+TEST_P(FinishStandardOutput, ReasonOnlyFromTheFailingCall) {
   const FinishCase& c = GetParam();
   EXPECT_EXIT(
       {
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                    write_error(no_space)},
         // A write failed inside an earlier call, whose errno later calls may have changed: the
         // stream's error flag tells of the failure, nothing tells its reason.
-        FinishCase{"AnEarlierWriteFailedUnseen",
+        FinishCase{"EarlierWriteUnseen",
                    [] {
                      onto_full_disk();
                      std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -338,10 +338,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    write_error("")},
-        FinishCase{"TheProgramSawTheFailureAndItsReason", [] { errno = EBADF; },
-                   WriteStatus{true, ENOSPC}, 1, write_error(no_space)},
-        FinishCase{"TheProgramSawTheFailureWithoutAReason", [] {}, WriteStatus{true, 0}, 1,
-                   write_error("")}),
+        FinishCase{"SeenWithItsReason", [] { errno = EBADF; }, WriteStatus{true, ENOSPC}, 1,
+                   write_error(no_space)},
+        FinishCase{"SeenWithoutAReason", [] {}, WriteStatus{true, 0}, 1, write_error("")}),
     [](const testing::TestParamInfo<FinishCase>& end) { return std::string(end.param.name); });
 
 }  // namespace

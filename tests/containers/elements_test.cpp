@@ -126,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
     Forms, PrintBook,
     testing::Values(PrintCase{BookForm::author_title_block,
                               "Autor: Goethe\nTitel: Faust\n\nAutor: Anonymus\nTitel: \n\n"},
-                    PrintCase{BookForm::title_author_line, "Faust / Goethe\n / Anonymus\n"}));
+                    PrintCase{BookForm::title_author_line, "Faust / Goethe\n / Anonymus\n"}),
+    [](const testing::TestParamInfo<PrintCase>& row) {
+      return row.param.form == BookForm::author_title_block ? "author_title_block"
+                                                            : "title_author_line";
+    });
 
 }  // namespace

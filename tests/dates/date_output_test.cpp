@@ -117,6 +117,9 @@ TEST_P(StreamSettings, LeftAsTheyWere) {
   EXPECT_EQ(os.width(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, StreamSettings, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothForms, StreamSettings, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return row.param ? "long_form" : "short_form";
+                         });
 
 }  // namespace

@@ -31,7 +31,7 @@ testing::AssertionResult answered(ProgramSession& session, std::string_view line
 
 class IntegersOverPipes : public testing::TestWithParam<const char*> {};
 
-TEST_P(IntegersOverPipes, WritesEachPromptAndResultOutBeforeWaiting) {
+TEST_P(IntegersOverPipes, WritesEachAnswerOutBeforeWaiting) {
   ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
   ASSERT_TRUE(session.expect(menu));
   ASSERT_TRUE(answered(session, "1", "push_front, int-Zahl: "));
@@ -45,7 +45,7 @@ TEST_P(IntegersOverPipes, WritesEachPromptAndResultOutBeforeWaiting) {
   EXPECT_TRUE(session.ends_with_status(0));
 }
 
-TEST_P(IntegersOverPipes, EndsWithStatusZeroWhenTheInputEndsAtTheMenu) {
+TEST_P(IntegersOverPipes, EndsWhenTheInputEndsAtTheMenu) {
   ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
   ASSERT_TRUE(session.expect(menu));
   ASSERT_TRUE(answered(session, "3", menu_after("---Container leer---\n")));
@@ -54,11 +54,12 @@ TEST_P(IntegersOverPipes, EndsWithStatusZeroWhenTheInputEndsAtTheMenu) {
   EXPECT_TRUE(session.ends_with_status(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, IntegersOverPipes, testing::Values("trabble6", "trabble9"));
+INSTANTIATE_TEST_SUITE_P(Programs, IntegersOverPipes, testing::Values("trabble6", "trabble9"),
+                         program_name);
 
 class BooksOverPipes : public testing::TestWithParam<const char*> {};
 
-TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaitingForTheAuthor) {
+TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaiting) {
   ProgramSession session = ProgramSession::over_pipes(program_path(GetParam()));
   ASSERT_TRUE(session.expect(menu));
   ASSERT_TRUE(answered(session, "2", "push_back, Titel: "));
@@ -68,6 +69,7 @@ TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaitingForTheAuthor) {
   EXPECT_TRUE(session.ends_with_status(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, BooksOverPipes, testing::Values("trabble4", "trabble8"));
+INSTANTIATE_TEST_SUITE_P(Programs, BooksOverPipes, testing::Values("trabble4", "trabble8"),
+                         program_name);
 
 }  // namespace

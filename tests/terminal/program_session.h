@@ -74,6 +74,11 @@ class ProgramSession {
   std::optional<int> wait_status_;
 };
 
+// A test name for a suite over programs: the program's name.
+inline std::string program_name(const testing::TestParamInfo<const char*>& info) {
+  return info.param;
+}
+
 // The bytes a terminal shows for text the program writes: each line end as "\r\n".
 std::string on_screen(std::string_view text);
 

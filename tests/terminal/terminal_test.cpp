@@ -44,7 +44,7 @@ class IntegersInTerminal : public testing::TestWithParam<const char*> {
   ProgramSession session = ProgramSession::in_terminal(program_path(GetParam()));
 };
 
-TEST_P(IntegersInTerminal, ShowsEveryPromptBeforeWaitingThroughTheWorkedExample) {
+TEST_P(IntegersInTerminal, ShowsEachPromptBeforeWaiting) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "1", "push_front, int-Zahl: "));
   ASSERT_TRUE(typed(session, "5", menu));
@@ -55,7 +55,7 @@ TEST_P(IntegersInTerminal, ShowsEveryPromptBeforeWaitingThroughTheWorkedExample)
   EXPECT_TRUE(session.ends_with_status(0));
 }
 
-TEST_P(IntegersInTerminal, ThrowsAwayTheRestOfTheKeyLineAndReadsTheElementFromTheNext) {
+TEST_P(IntegersInTerminal, ReadsTheElementFromTheNextLine) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "15", "push_front, int-Zahl: "));
   ASSERT_TRUE(typed(session, "3", menu));
@@ -63,7 +63,7 @@ TEST_P(IntegersInTerminal, ThrowsAwayTheRestOfTheKeyLineAndReadsTheElementFromTh
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(IntegersInTerminal, AsksAgainAfterAnEntryThatIsNoNumberAndNotAfterAnEmptyLine) {
+TEST_P(IntegersInTerminal, AsksAgainAfterABadEntryOnly) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "2", "push_back, int-Zahl: "));
   ASSERT_TRUE(typed(session, "abc", "int-Zahl: "));
@@ -76,25 +76,26 @@ TEST_P(IntegersInTerminal, AsksAgainAfterAnEntryThatIsNoNumberAndNotAfterAnEmpty
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(IntegersInTerminal, EndsWithStatusZeroAtCtrlDAtTheMenu) {
+TEST_P(IntegersInTerminal, EndsAtCtrlDAtTheMenu) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(IntegersInTerminal, EndsWithStatusZeroAtCtrlDAtTheIntegerPrompt) {
+TEST_P(IntegersInTerminal, EndsAtCtrlDAtThePrompt) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "1", "push_front, int-Zahl: "));
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, IntegersInTerminal, testing::Values("trabble6", "trabble9"));
+INSTANTIATE_TEST_SUITE_P(Programs, IntegersInTerminal, testing::Values("trabble6", "trabble9"),
+                         program_name);
 
 class BooksInTerminal : public testing::TestWithParam<const char*> {
  protected:
   ProgramSession session = ProgramSession::in_terminal(program_path(GetParam()));
 };
 
-TEST_P(BooksInTerminal, ShowsTheTitleAndTheAuthorPromptBeforeWaiting) {
+TEST_P(BooksInTerminal, ShowsBothPromptsBeforeWaiting) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "2", "push_back, Titel: "));
   ASSERT_TRUE(typed(session, "Faust", "Autor: "));
@@ -102,25 +103,26 @@ TEST_P(BooksInTerminal, ShowsTheTitleAndTheAuthorPromptBeforeWaiting) {
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(BooksInTerminal, EndsWithStatusZeroAtCtrlDAtTheMenu) {
+TEST_P(BooksInTerminal, EndsAtCtrlDAtTheMenu) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(BooksInTerminal, EndsWithStatusZeroAtCtrlDAtTheTitlePrompt) {
+TEST_P(BooksInTerminal, EndsAtCtrlDAtTheTitle) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "1", "push_front, Titel: "));
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-TEST_P(BooksInTerminal, EndsWithStatusZeroAtCtrlDAtTheAuthorPrompt) {
+TEST_P(BooksInTerminal, EndsAtCtrlDAtTheAuthor) {
   ASSERT_TRUE(session.expect(on_screen(menu)));
   ASSERT_TRUE(typed(session, "1", "push_front, Titel: "));
   ASSERT_TRUE(typed(session, "Faust", "Autor: "));
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, BooksInTerminal, testing::Values("trabble4", "trabble8"));
+INSTANTIATE_TEST_SUITE_P(Programs, BooksInTerminal, testing::Values("trabble4", "trabble8"),
+                         program_name);
 
 TEST(Trabble4InTerminal, ListsBooksInTheThreeLineFormWithTheModuleLabels) {
   ProgramSession session = ProgramSession::in_terminal(program_path("trabble4"));
