@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/case_test.h"
@@ -11,6 +12,19 @@ TEST_P(EndToEnd, Case) { check_case(GetParam().load()); }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndToEnd, testing::ValuesIn(cases_in(CASES_DIR)),
                          case_test_name);
+
+void check_pelvane_against_a_wrong_second_line() {
+  EndToEndCase c;
+  c.program = "pelvane";
+  c.expected_out = "Datum: 11/27/1999\nDatum: 11/27/1998\n";
+  check_case(c);
+}
+
+TEST(CheckCase, ShowsTheFirstDifferenceAndTheBytesAroundIt) {
+  EXPECT_NONFATAL_FAILURE(check_pelvane_against_a_wrong_second_line(),
+                          "standard output differs at byte 34 of 166 (expected 36); from byte 0:\n"
+                          "  expected \"Datum: 11/27/1999\\nDatum: 11/27/1998\\n\"");
+}
 
 TEST(EndToEndNames, FitALineOfTheTestReport) { expect_test_names_within(74); }
 

@@ -1,7 +1,5 @@
 #include "tests/fuzz/dialogue_model.h"
 
-#include <cstdio>
-
 namespace dialogue_model {
 
 namespace {
@@ -160,26 +158,6 @@ std::optional<Dialogue> expected_dialogue(std::string_view input, Elements eleme
         break;
     }
   }
-}
-
-std::string escaped(std::string_view bytes, std::size_t limit) {
-  std::string text;
-  for (std::size_t at = 0; at < bytes.size() && at < limit; ++at) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == '\n') {
-      text += "\\n";
-    } else if (byte == '\\') {
-      text += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      text += static_cast<char>(byte);
-    } else {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02X", byte);
-      text += code;
-    }
-  }
-  if (bytes.size() > limit) text += "...";
-  return text;
 }
 
 }  // namespace dialogue_model

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/escaped.h"
+
 // An independent account of what a menu program writes for a given standard input, built from
 // whole lines rather than from the console's byte-by-byte rules, with a std::deque beside it in
 // place of the container. The fuzz targets hold the real driver against it.
@@ -39,6 +41,8 @@ std::optional<Dialogue> expected_dialogue(std::string_view input, Elements eleme
                                           const Labels& labels, std::size_t output_limit);
 
 // A byte string in a readable, escaped form, cut after `limit` bytes.
-std::string escaped(std::string_view bytes, std::size_t limit = 400);
+inline std::string escaped(std::string_view bytes, std::size_t limit = 400) {
+  return ::escaped(bytes, limit);
+}
 
 }  // namespace dialogue_model

@@ -293,25 +293,3 @@ std::string on_screen(std::string_view text) {
   }
   return screen;
 }
-
-std::string escaped(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (byte == '\n') {
-      text += "\\n";
-    } else if (byte == '\r') {
-      text += "\\r";
-    } else if (byte == '\\' || byte == '"') {
-      text += '\\';
-      text += byte;
-    } else if (code >= 0x20 && code < 0x7f) {
-      text += byte;
-    } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", code);
-      text += escape;
-    }
-  }
-  return text;
-}

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/escaped.h"
+
 // A built program driven as a person or another program would drive it: started in a
 // pseudo-terminal of its own or between two pipes, given input a piece at a time, its output
 // read as it comes. Every wait has a time limit, so a program that hangs fails the test instead
@@ -81,7 +83,3 @@ inline std::string program_name(const testing::TestParamInfo<const char*>& info)
 
 // The bytes a terminal shows for text the program writes: each line end as "\r\n".
 std::string on_screen(std::string_view text);
-
-// The text of `bytes` with line ends, carriage returns and other bytes outside printable ASCII
-// written as escapes.
-std::string escaped(std::string_view bytes);
