@@ -12,7 +12,8 @@
 // Case files ("*.cases") are plain text, read line by line; lines starting with '#' and blank
 // lines are skipped.
 //   [name]                a case starts; its name, with the file's and the program's, names the
-//                         test (letters, digits and '_'), which must fit in 72 characters.
+//                         test (letters, digits and '_'); a test name has at most 74 characters,
+//                         so that a line of the test report fits 120 columns.
 //   key = value           a field of the case; "key += value" appends to it. Keys: programs
 //                         (the case runs once for each name listed), args, stdin, stdout,
 //                         stderr, status, stdout_to (a path that receives standard output, which

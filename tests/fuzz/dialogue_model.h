@@ -10,7 +10,8 @@
 
 // An independent account of what a menu program writes for a given standard input, built from
 // whole lines rather than from the console's byte-by-byte rules, with a std::deque beside it in
-// place of the container. The fuzz targets hold the real driver against it.
+// place of the container. The fuzz targets and the differential test hold the real driver and
+// the programs against it.
 //
 // In line terms the dialogue is: every menu command takes one line, its first byte being the
 // key (a line end for an empty line); an integer entry takes the lines up to the first one with
