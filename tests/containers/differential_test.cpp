@@ -5,6 +5,7 @@
 
 #include "tests/fuzz/dialogue_model.h"
 #include "tests/support/run_program.h"
+#include "tests/support/same_bytes.h"
 
 // trabble6 and trabble9 hold integers behind the same labels, one in the array container, one in
 // the standard double-ended queue, over the same menu and console: any script must give both the
@@ -86,7 +87,10 @@ TEST(Differential, ArrayContainerAndStandardQueueGiveTheDialogueOfTheModel) {
       run.program = program;
       run.input = script;
       const ProgramResult result = run_program(run);
-      ASSERT_EQ(result.out, expected->output) << program << ", script " << round << ":\n" << script;
+      ASSERT_FALSE(result.output_limit_reached) << program << " wrote without end";
+      ASSERT_TRUE(same_bytes(result.out, expected->output))
+          << program << ", script " << round << ":\n"
+          << escaped(script, 2000);
       ASSERT_EQ(result.err, "") << program;
       ASSERT_EQ(result.status, 0) << program;
     }

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tests/support/escaped.h"
 #include "tests/support/run_program.h"
+#include "tests/support/same_bytes.h"
 
 namespace {
 
@@ -26,19 +26,6 @@ std::string back_check_line(const std::string& source_root) {
   throw std::runtime_error(path + ": no precondition check found in back()");
 }
 
-// Expects the same bytes; on a difference it shows where, with some bytes around it, rather than
-// both texts whole: a case's output can be megabytes, too many for a report or a line diff.
-void expect_bytes(const char* stream, const std::string& actual, const std::string& expected) {
-  if (actual == expected) return;
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  const std::size_t from = at < 60 ? 0 : at - 60;
-  ADD_FAILURE() << stream << " differs at byte " << at << " of " << actual.size() << " (expected "
-                << expected.size() << "); from byte " << from << ":\n  expected \""
-                << escaped(std::string_view(expected).substr(from), 160) << "\"\n  actual   \""
-                << escaped(std::string_view(actual).substr(from), 160) << "\"";
-}
-
 }  // namespace
 
 void check_case(const EndToEndCase& c) {
@@ -48,8 +35,10 @@ void check_case(const EndToEndCase& c) {
       << c.program << " was stopped after writing " << (output_limit_bytes >> 20)
       << " MiB to one stream, the most a run may write";
   EXPECT_EQ(result.signal, 0) << c.program << " was ended by a signal";
-  if (c.stdout_to.empty()) expect_bytes("standard output", result.out, c.expected_out);
-  expect_bytes("standard error", result.err, c.expected_err);
+  if (c.stdout_to.empty()) {
+    EXPECT_TRUE(same_bytes(result.out, c.expected_out)) << "standard output";
+  }
+  EXPECT_TRUE(same_bytes(result.err, c.expected_err)) << "standard error";
   EXPECT_EQ(result.status, c.expected_status);
 }
 

@@ -22,7 +22,7 @@ void check_pelvane_against_a_wrong_second_line() {
 
 TEST(CheckCase, ShowsTheFirstDifferenceAndTheBytesAroundIt) {
   EXPECT_NONFATAL_FAILURE(check_pelvane_against_a_wrong_second_line(),
-                          "standard output differs at byte 34 of 166 (expected 36); from byte 0:\n"
+                          "differs at byte 34 of 166 (expected 36); from byte 0:\n"
                           "  expected \"Datum: 11/27/1999\\nDatum: 11/27/1998\\n\"");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/same_bytes.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_P(EveryAllocation, StopsAtThePushThatMadeIt) {
     const std::size_t push = push_command(k);
     ASSERT_LT(push, all) << "more pushes began than the script holds";
     const std::string label = script.commands[push][0] == '1' ? "push_front, " : "push_back, ";
-    EXPECT_EQ(failed.out, counted(push).out + label + script.prompts);
+    EXPECT_TRUE(same_bytes(failed.out, counted(push).out + label + script.prompts));
     EXPECT_LT(counted(push).calls, n) << "the allocation came before push " << k;
     EXPECT_GE(counted(push + 1).calls, n) << "the allocation came after push " << k;
   }
