@@ -76,15 +76,6 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-// The blank-separated words of a text; none for a null text.
-std::vector<std::string> words(const char* text) {
-  std::vector<std::string> result;
-  if (text == nullptr) return result;
-  std::istringstream in(text);
-  for (std::string word; in >> word;) result.push_back(word);
-  return result;
-}
-
 // Whether an inherited NAME=value entry is replaced by one of the run's own entries.
 bool overridden(const std::string& entry, const std::vector<std::string>& own) {
   const auto name_length = entry.find('=');
@@ -116,11 +107,6 @@ bool overridden(const std::string& entry, const std::vector<std::string>& own) {
 
 }  // namespace
 
-std::string program_path(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  return std::string(PROGRAM_DIR) + "/" + name;
-}
-
 ProgramResult run_program(const ProgramRun& run) {
   TempFile in, out, err;
   in.write(run.input);
@@ -130,9 +116,7 @@ ProgramResult run_program(const ProgramRun& run) {
   const Descriptor err_fd(err.path(), O_WRONLY | O_TRUNC);
   const int streams[3] = {in_fd.fd(), out_fd.fd(), err_fd.fd()};
 
-  std::vector<std::string> argv = words(std::getenv("RUN_PROGRAM_UNDER"));
-  argv.push_back(program_path(run.program));
-  argv.insert(argv.end(), run.args.begin(), run.args.end());
+  std::vector<std::string> argv = command_words(run);
   std::vector<std::string> envp;
   for (char** entry = environ; *entry != nullptr; ++entry)
     if (!overridden(*entry, run.env)) envp.emplace_back(*entry);

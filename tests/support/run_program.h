@@ -37,5 +37,9 @@ struct ProgramRun {
 
 ProgramResult run_program(const ProgramRun& run);
 
+// The words of the run's command line: those of RUN_PROGRAM_UNDER, the program's path, and
+// the run's arguments.
+std::vector<std::string> command_words(const ProgramRun& run);
+
 // The path of a program in the build's program folder.
 std::string program_path(const std::string& name);
