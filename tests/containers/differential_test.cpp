@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "tests/e2e/case_file.h"
 #include "tests/fuzz/dialogue_model.h"
 #include "tests/support/run_program.h"
 #include "tests/support/same_bytes.h"
@@ -83,12 +84,17 @@ TEST(Differential, ArrayContainerAndStandardQueueGiveTheDialogueOfTheModel) {
                                           dialogue_model::cont_labels, output_limit_bytes);
     ASSERT_TRUE(expected.has_value());
     for (const char* program : {"trabble6", "trabble9"}) {
+      EndToEndCase session;
+      session.program = program;
+      session.input = script;
+      session.expected_out = expected->output;
+      const EndToEndCase here = for_this_platform(session);  // the line ends of Windows there
       ProgramRun run;
       run.program = program;
-      run.input = script;
+      run.input = here.input;
       const ProgramResult result = run_program(run);
       ASSERT_FALSE(result.output_limit_reached) << program << " wrote without end";
-      ASSERT_TRUE(same_bytes(result.out, expected->output))
+      ASSERT_TRUE(same_bytes(result.out, here.expected_out))
           << program << ", script " << round << ":\n"
           << escaped(script, 2000);
       ASSERT_EQ(result.err, "") << program;

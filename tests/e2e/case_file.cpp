@@ -162,8 +162,9 @@ struct CaseSource {
 
 namespace {
 
-const char* const case_keys[] = {"programs", "args",   "env",       "stdin",
-                                 "stdout",   "stderr", "stdout_to", "status"};
+const char* const case_keys[] = {"programs", "args",           "env",
+                                 "stdin",    "stdout",         "stderr",
+                                 "status",   "windows_stdout", "stdout_to"};
 
 // Reads case files, and the files they include, into listed cases.
 class CaseFileReader {
@@ -285,8 +286,40 @@ EndToEndCase ListedCase::load() const {
   c.stdout_to = s.decoded("stdout_to", program);
   const std::string status = s.decoded("status", program);
   c.expected_status = status.empty() ? 0 : status_of(status);
+  if (s.values.count("windows_stdout") != 0)
+    c.expected_out_on_windows = s.decoded("windows_stdout", program);
   return c;
 }
+
+#ifdef _WIN32
+namespace {
+
+std::string with_crlf_line_ends(const std::string& text) {
+  std::string result;
+  result.reserve(text.size() +
+                 static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+  for (const char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+}  // namespace
+
+EndToEndCase for_this_platform(EndToEndCase c) {
+  if (c.expected_out_on_windows) c.expected_out = *c.expected_out_on_windows;
+  c.input = with_crlf_line_ends(c.input);
+  c.expected_out = with_crlf_line_ends(c.expected_out);
+  c.expected_err = with_crlf_line_ends(c.expected_err);
+  if (c.stdout_to.rfind("/dev/", 0) == 0)
+    c.skip_reason =
+        "standard output goes to the POSIX device " + c.stdout_to + ", which Windows does not have";
+  return c;
+}
+#else
+EndToEndCase for_this_platform(EndToEndCase c) { return c; }
+#endif
 
 void PrintTo(const EndToEndCase& c, std::ostream* os) {
   *os << c.file << ".cases [" << c.name << "] on " << c.program;

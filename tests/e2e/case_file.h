@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,7 +18,9 @@
 //   key = value           a field of the case; "key += value" appends to it. Keys: programs
 //                         (the case runs once for each name listed), args, stdin, stdout,
 //                         stderr, status, stdout_to (a path that receives standard output, which
-//                         is then not compared), env (NAME=value entries for the program).
+//                         is then not compared), env (NAME=value entries for the program),
+//                         windows_stdout (the standard output on Windows, where the input means
+//                         more than its line ends there; see `for_this_platform`).
 //   define NAME = value   outside a case: a text for the values after it.
 //   include PATH          outside a case: the definitions of another file, PATH relative to
 //                         this one, as if they stood here ("*.defines" files hold only these).
@@ -44,6 +47,8 @@ struct EndToEndCase {
   std::string expected_err;
   std::string stdout_to;
   int expected_status = 0;
+  std::optional<std::string> expected_out_on_windows;
+  std::string skip_reason;  // set by for_this_platform when the case cannot run here
 };
 
 // Names the case in test reports.
@@ -70,3 +75,11 @@ using CaseTexts = std::vector<std::pair<std::string, std::string>>;
 // given texts are defined at the start of each file. A notation error in a file is reported
 // when the folder is listed.
 std::vector<ListedCase> list_cases(const std::string& folder, const CaseTexts& predefined = {});
+
+// The case as the programs of this platform meet it; elsewhere than on Windows, the case as it
+// is. On Windows the C runtime's text mode writes each "\n" as "\r\n" and reads "\r\n" as "\n",
+// so there every "\n" of the input and of both outputs becomes "\r\n" (a raw "\r" stays as it
+// is and keeps its meaning); text-mode input ends at byte 26 (Ctrl-Z), so a case that holds one
+// states its output there in windows_stdout; and a case whose standard output goes to a POSIX
+// device (/dev/full) is skipped there, with `skip_reason` saying why.
+EndToEndCase for_this_platform(EndToEndCase c);

@@ -80,6 +80,28 @@ TEST_F(CaseFolder, TakesTheDefinitionsOfAnIncludedFile) {
   EXPECT_EQ(listed().at(0).load().expected_out, "shared!");
 }
 
+// Windows text mode: "\n" is "\r\n" on the wire, a raw "\r" stays, windows_stdout holds there,
+// and a POSIX device is skipped; elsewhere the case stays as written.
+TEST_F(CaseFolder, GivesTheCaseAsThePlatformsProgramsMeetIt) {
+  write("one.cases",
+        "[case]\nprograms = p\nstdin = 7\\r\\nq\\n\nstdout = a\\n\nstderr = e\\n\n"
+        "windows_stdout = w\\n\n[full disk]\nprograms = p\nstdout_to = /dev/full\n");
+  const EndToEndCase here = for_this_platform(listed().at(0).load());
+  const EndToEndCase full = for_this_platform(listed().at(1).load());
+#ifdef _WIN32
+  EXPECT_EQ(here.input, "7\r\r\nq\r\n");
+  EXPECT_EQ(here.expected_out, "w\r\n");
+  EXPECT_EQ(here.expected_err, "e\r\n");
+  EXPECT_NE(full.skip_reason.find("/dev/full"), std::string::npos) << full.skip_reason;
+#else
+  EXPECT_EQ(here.input, "7\r\nq\n");
+  EXPECT_EQ(here.expected_out, "a\n");
+  EXPECT_EQ(here.expected_err, "e\n");
+  EXPECT_EQ(full.skip_reason, "");
+#endif
+  EXPECT_EQ(here.skip_reason, "");
+}
+
 TEST_F(CaseFolder, ReportsNotationErrorsAtTheirLine) {
   EXPECT_EQ(error_of("[case]\nprograms = p\nstdin = {nothing}\n"),
             "one.cases:3: undefined text {nothing}");

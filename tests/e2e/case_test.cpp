@@ -28,7 +28,9 @@ std::string back_check_line(const std::string& source_root) {
 
 }  // namespace
 
-void check_case(const EndToEndCase& c) {
+void check_case(const EndToEndCase& listed) {
+  const EndToEndCase c = for_this_platform(listed);
+  if (!c.skip_reason.empty()) GTEST_SKIP() << c.skip_reason;
   const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
   ASSERT_FALSE(result.timed_out) << c.program << " did not end";
   ASSERT_FALSE(result.output_limit_reached)
