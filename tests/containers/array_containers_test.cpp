@@ -219,11 +219,20 @@ TYPED_TEST(ArrayContainer, PushesItsOwnElementsWhileGrowing) {
   EXPECT_EQ(this->ids(), expected);
 }
 
+// One or more digits, as the regular expressions of GoogleTest's death tests write them: its own
+// simple ones (on Windows) know \d, POSIX extended ones a bracket expression.
+#if GTEST_USES_SIMPLE_RE
+constexpr char digits[] = "\\d+";
+#else
+constexpr char digits[] = "[0-9]+";
+#endif
+
 template <class Kind>
 class ArrayContainerDeathTest : public ArrayContainer<Kind> {
  protected:
   std::string report() const {
-    return std::string("^Assertion failed: count != 0, file ") + Kind::source + ", line [0-9]+\n$";
+    return std::string("^Assertion failed: count != 0, file ") + Kind::source + ", line " + digits +
+           "\n$";
   }
 };
 

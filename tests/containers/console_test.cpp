@@ -1,5 +1,6 @@
 #include "containers/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include "common/standard_output.h"
 #include "tests/support/captured_output.h"
@@ -182,13 +189,19 @@ TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full + "ef");
 }
 
-// A file descriptor holding the given bytes, read from its start.
+// A file descriptor holding the given bytes, read from its start; the file goes with it.
 int descriptor_with(const std::string& bytes) {
-  char name[] = "/tmp/console-XXXXXX";
-  const int fd = mkstemp(name);
-  unlink(name);
-  EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  lseek(fd, 0, SEEK_SET);
+  const auto path =
+      std::filesystem::temp_directory_path() / ("console-" + std::to_string(getpid()));
+  std::ofstream(path, std::ios::binary) << bytes;
+#ifdef _WIN32
+  // In binary mode, so that the bytes arrive as written; the file is removed when closed.
+  const int fd = _open(path.string().c_str(), _O_RDONLY | _O_BINARY | _O_TEMPORARY);
+#else
+  const int fd = open(path.c_str(), O_RDONLY);
+  unlink(path.c_str());
+#endif
+  EXPECT_GE(fd, 0) << path;
   return fd;
 }
 
@@ -233,6 +246,17 @@ TEST(ConsoleOnADescriptor, WritesOutPendingOutputBeforeItWaitsForInput) {
   close(fd);
 }
 
+// The write-error tests write to POSIX's /dev/full, the disk that is always full, and a program
+// that writes nothing wrong to /dev/null. Windows has no full disk (Wine's route to the host's
+// /dev/full does not set errno as Windows would), so there those tests are skipped.
+#ifdef _WIN32
+constexpr const char* no_full_disk = "Windows has no /dev/full, the full disk of this test";
+constexpr const char* null_device = "NUL";
+#else
+constexpr const char* no_full_disk = nullptr;
+constexpr const char* null_device = "/dev/null";
+#endif
+
 // A stream onto the full disk, unbuffered or with a buffer of its own.
 std::FILE* full_disk(bool buffered) {
   std::FILE* stream = std::fopen("/dev/full", "w");
@@ -241,6 +265,7 @@ std::FILE* full_disk(bool buffered) {
 }
 
 TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
+  if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
   std::FILE* const full = full_disk(false);
   ASSERT_NE(full, nullptr);
   {
@@ -259,6 +284,7 @@ TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
 }
 
 TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
+  if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
   std::FILE* const full = full_disk(true);
   ASSERT_NE(full, nullptr);
   const int fd = descriptor_with("q\n");
@@ -297,6 +323,8 @@ class FinishStandardOutput : public testing::TestWithParam<FinishCase> {};
 
 TEST_P(FinishStandardOutput, ReasonOnlyFromTheFailingCall) {
   const FinishCase& c = GetParam();
+  // A failure that the stream itself must meet needs the full disk.
+  if (no_full_disk != nullptr && c.status != 0 && !c.earlier.failed) GTEST_SKIP() << no_full_disk;
   EXPECT_EXIT(
       {
         c.prepare();
@@ -310,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FinishCase{"NothingFailed",
                    [] {
-                     if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+                     if (std::freopen(null_device, "w", stdout) == nullptr) std::abort();
                      std::fputs("text", stdout);
                    },
                    {},

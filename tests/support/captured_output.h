@@ -4,15 +4,21 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+#include <process.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#endif
+
 // A stdio stream whose bytes a test can read back: what a program would have written to
-// standard output.
+// standard output. On POSIX systems it is a memory stream; Windows has none, so there the bytes
+// go to a temporary file, opened in binary mode so that no line end is translated.
 class CapturedOutput {
  public:
-  CapturedOutput() : stream_(open_memstream(&data_, &size_)) {}
-  ~CapturedOutput() {
-    std::fclose(stream_);
-    std::free(data_);
-  }
+  CapturedOutput() = default;
+  ~CapturedOutput();
   CapturedOutput(const CapturedOutput&) = delete;
   CapturedOutput& operator=(const CapturedOutput&) = delete;
 
@@ -22,12 +28,43 @@ class CapturedOutput {
     return delivered();
   }
   // Only what the stream has handed on so far, without flushing it.
-  std::string delivered() const {
-    return data_ == nullptr ? std::string() : std::string(data_, size_);
-  }
+  std::string delivered() const;
 
  private:
+#ifdef _WIN32
+  static std::string unique_path() {
+    static int made = 0;
+    const std::string name = "captured-" + std::to_string(_getpid()) + "-" + std::to_string(++made);
+    return (std::filesystem::temp_directory_path() / name).string();
+  }
+
+  std::string path_ = unique_path();
+  std::FILE* stream_ = std::fopen(path_.c_str(), "w+b");
+#else
   char* data_ = nullptr;
   std::size_t size_ = 0;
-  std::FILE* stream_;
+  std::FILE* stream_ = open_memstream(&data_, &size_);
+#endif
 };
+
+#ifdef _WIN32
+inline CapturedOutput::~CapturedOutput() {
+  std::fclose(stream_);
+  std::remove(path_.c_str());
+}
+
+// Read through a stream of its own, which leaves the position of the written one alone.
+inline std::string CapturedOutput::delivered() const {
+  std::ifstream file(path_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+#else
+inline CapturedOutput::~CapturedOutput() {
+  std::fclose(stream_);
+  std::free(data_);
+}
+
+inline std::string CapturedOutput::delivered() const {
+  return data_ == nullptr ? std::string() : std::string(data_, size_);
+}
+#endif
