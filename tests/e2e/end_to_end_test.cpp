@@ -20,10 +20,19 @@ void check_pelvane_against_a_wrong_second_line() {
   check_case(c);
 }
 
+// Windows text mode makes each line end two bytes there.
+#ifdef _WIN32
+constexpr char first_difference[] =
+    "differs at byte 35 of 172 (expected 38); from byte 0:\n"
+    "  expected \"Datum: 11/27/1999\\r\\nDatum: 11/27/1998\\r\\n\"";
+#else
+constexpr char first_difference[] =
+    "differs at byte 34 of 166 (expected 36); from byte 0:\n"
+    "  expected \"Datum: 11/27/1999\\nDatum: 11/27/1998\\n\"";
+#endif
+
 TEST(CheckCase, ShowsTheFirstDifferenceAndTheBytesAroundIt) {
-  EXPECT_NONFATAL_FAILURE(check_pelvane_against_a_wrong_second_line(),
-                          "differs at byte 34 of 166 (expected 36); from byte 0:\n"
-                          "  expected \"Datum: 11/27/1999\\nDatum: 11/27/1998\\n\"");
+  EXPECT_NONFATAL_FAILURE(check_pelvane_against_a_wrong_second_line(), first_difference);
 }
 
 TEST(EndToEndNames, FitALineOfTheTestReport) { expect_test_names_within(74); }
