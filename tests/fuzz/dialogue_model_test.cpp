@@ -12,6 +12,7 @@
 #include "containers/elements.h"
 #include "tests/e2e/case_test.h"
 #include "tests/fuzz/menu_check.h"
+#include "tests/support/same_bytes.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST(DialogueModel, GivesTheOutputOfEveryCaseOfTheMenuPrograms) {
     const auto dialogue = dialogue_model::expected_dialogue(
         c.input, program->second.elements, program->second.labels, std::size_t{1} << 28);
     ASSERT_TRUE(dialogue.has_value()) << c.name;
-    EXPECT_EQ(dialogue->output, c.expected_out) << c.file << ": [" << c.name << "] " << c.program;
+    EXPECT_TRUE(same_bytes(dialogue->output, c.expected_out))
+        << c.file << ": [" << c.name << "] " << c.program;
     ++compared;
   }
   EXPECT_GE(compared, 40) << "the container cases were not found";
