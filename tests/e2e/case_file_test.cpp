@@ -3,10 +3,10 @@
 #include "tests/e2e/case_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +17,7 @@ class CaseFolder : public testing::Test {
  protected:
   CaseFolder()
       : folder_(std::filesystem::temp_directory_path() /
-                ("case-files-" + std::to_string(getpid()))) {
+                ("case-files-" + std::to_string(std::random_device()()))) {
     std::filesystem::create_directory(folder_);
   }
   ~CaseFolder() override { std::filesystem::remove_all(folder_); }
