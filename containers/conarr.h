@@ -51,10 +51,15 @@ class ConArr {
     elements[0] = copy;
   }
 
+  // Without growth nothing can move under the value, so it is stored straight away.
   void push_back(const E& value) {
-    const E copy = value;
-    make_room();
-    elements[count] = copy;
+    if (count != capacity) {
+      elements[count] = value;
+    } else {
+      const E copy = value;
+      make_room();
+      elements[count] = copy;
+    }
     ++count;
   }
 

@@ -75,7 +75,8 @@ void Console::discard_rest_of_line() {
   }
 }
 
-bool Console::read_line(char* field, std::size_t size) {
+// The way for a line that is longer than the field or reaches the end of the bytes read.
+bool Console::read_line_across_refills(char* field, std::size_t size) {
   if (next_ == end_ && !fill()) return false;
   std::size_t length = 0;
   do {

@@ -68,7 +68,21 @@ class Console {
   // Reads the rest of the current line, line end consumed and not stored, into `field`: its
   // first `size` - 1 bytes, then a zero byte; longer lines are cut there. A last line without a
   // line end counts as a line. False, with `field` unchanged, when the input had already ended.
-  bool read_line(char* field, std::size_t size);
+  bool read_line(char* field, std::size_t size) {
+    // Most lines end within the field's size of the bytes read: the field is then copied as one
+    // block of its size, of which only the bytes before the zero byte count.
+    if (static_cast<std::size_t>(end_ - next_) >= size) {
+      const auto* line_end = static_cast<const char*>(std::memchr(next_, '\n', size));
+      if (line_end != nullptr) {
+        std::memcpy(field, next_, size);
+        field[line_end - next_] = '\0';
+        next_ = line_end + 1;
+        line_started_ = false;
+        return true;
+      }
+    }
+    return read_line_across_refills(field, size);
+  }
 
   // Reads an optionally signed decimal integer after white space, as "%d" does, leaving the
   // first byte that cannot continue it. A number outside the range of int, or a sign that
@@ -102,6 +116,7 @@ class Console {
   bool fill();
   void discard_rest_of_line();
   void write_past_buffer(std::string_view text);
+  bool read_line_across_refills(char* field, std::size_t size);
   Scan scan_int_across_refills(int& value);
   void hand_over_bytes(const char* bytes, std::size_t size) noexcept;
   void flush() noexcept;

@@ -39,10 +39,15 @@ void push_front(const Book* value) {
   elements[0] = copy;
 }
 
+// Without growth nothing can move under the value, so it is stored straight away.
 void push_back(const Book* value) {
-  const Book copy = *value;
-  make_room();
-  elements[count] = copy;
+  if (count != capacity) {
+    elements[count] = *value;
+  } else {
+    const Book copy = *value;
+    make_room();
+    elements[count] = copy;
+  }
   ++count;
 }
 

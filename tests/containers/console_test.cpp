@@ -158,7 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"\xE4\xFF\x80\n", true, "\xE4\xFF\x80", Console::no_byte},
                     LineCase{std::string(39, 't') + "\nx", true, std::string(39, 't'), 'x'},
                     LineCase{std::string(40, 't') + "\nx", true, std::string(39, 't'), 'x'},
-                    LineCase{std::string(100000, 't') + "\nx", true, std::string(39, 't'), 'x'}));
+                    LineCase{std::string(100000, 't') + "\nx", true, std::string(39, 't'), 'x'},
+                    // Lines followed by more than a field's size of bytes.
+                    LineCase{"Faust\n" + std::string(60, 'x'), true, "Faust", 'x'},
+                    LineCase{"\n" + std::string(60, 'x'), true, "", 'x'},
+                    LineCase{std::string("a\0b\n", 4) + std::string(60, 'x'), true,
+                             std::string("a\0b", 3), 'x'},
+                    LineCase{std::string(39, 't') + "\n" + std::string(60, 'x'), true,
+                             std::string(39, 't'), 'x'},
+                    LineCase{std::string(40, 't') + "\n" + std::string(60, 'x'), true,
+                             std::string(39, 't'), 'x'}));
 
 TEST(ReadLine, ReadsALineThatStraddlesTheEndOfTheFirstInputBlock) {
   const std::string first((1 << 16) - 5, 'x');
