@@ -1,38 +1,51 @@
 #!/usr/bin/env bash
-# Whole-program benchmark of the container programs on scripted menu sessions.
+# Whole-program benchmark of the menu programs trabble4, trabble6, trabble8 and trabble9 against
+# the floor of their input and output.
 #
 #   tests/benchmarks/run_session_benchmark.sh
 #
-# Builds trabble6, trabble8 and trabble9 with the session generator and the baseline in
-# build/benchmarks (optimised with debug information, as the default preset builds the
-# programs), generates a session of COMMANDS menu commands for the integer programs and one for
-# the book program, and runs each program on its session with output to /dev/null, in turn
-# with the baseline: a program that only reads the same input and writes as many bytes as the
-# program does. Each round runs every pair once; the tables give the median over RUNS rounds
-# of each program's time and of its ratio to the baseline of the same round, so a drift in the
-# machine's speed cancels out. Then trabble6 and trabble9 each read COMMANDS push_backs and
-# hold them all, for their peak memory. The tables are printed in Markdown.
+# Builds the programs and the benchmark tools in build/benchmarks (optimised with debug
+# information, as the default preset builds the programs) and generates a session of COMMANDS
+# menu commands for the integer programs (trabble6, trabble9) and the same mix for the book
+# programs (trabble4, trabble8). Each program's output on its session is kept once, to check
+# that the run ends with status 0, that trabble6 and trabble9 write the same bytes, and to be the
+# floor's output: session_baseline reads the session with 64 KiB reads and copies those bytes to
+# standard output with 64 KiB writes, which is all the input and output a program cannot avoid.
 #
-# Times are CPU seconds (user + system) of the finished process, as bash's time reports them;
-# peak memory is the maximum resident set size as GNU time reports it (Debian package time).
+# Then, in each of RUNS rounds, every program and its floor run once in turn, output to
+# /dev/null, each timed in CPU seconds (user + system, from cpu_time); the tables give the best
+# of the rounds and the ratios of those best times, all from this one call. Callgrind counts
+# the instructions of a session of CALLGRIND_COMMANDS commands, less those of a session that is
+# only q, per command: these counts repeat exactly whatever the machine's load. strace, when it
+# is there, counts the write calls. Last, trabble6 and trabble9 each hold COMMANDS integers for
+# their peak memory (GNU time, Debian package time). The tables are printed in Markdown.
 #
-# Environment: COMMANDS (default 1000000), RUNS (default 11, at least 1), BUILD_DIR (default
-# build/benchmarks).
+# Environment: COMMANDS (default 1000000), RUNS (default 9), CALLGRIND_COMMANDS (default
+# 100000), BUILD_DIR (default build/benchmarks). Sessions and outputs go to a folder under
+# TMPDIR, removed at the end; no file may grow past 200 bytes a command (ulimit -f), and the
+# script stops at once when the folder's disk has not room for all of them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 commands=${COMMANDS:-1000000}
-runs=${RUNS:-11}
+runs=${RUNS:-9}
+callgrind_commands=${CALLGRIND_COMMANDS:-100000}
 build=${BUILD_DIR:-build/benchmarks}
 gnu_time=/usr/bin/time
 
+for number in "$commands" "$runs" "$callgrind_commands"; do
+  if ! [[ $number =~ ^[0-9]+$ ]] || [ "$number" -lt 1 ]; then
+    echo "COMMANDS, RUNS and CALLGRIND_COMMANDS must be whole numbers of at least 1" >&2
+    exit 2
+  fi
+done
 if ! "$gnu_time" -f %M true >/dev/null 2>&1; then
   echo "GNU time is needed for peak memory: apt-get install time" >&2
   exit 1
 fi
-if ! [[ $commands =~ ^[0-9]+$ && $runs =~ ^[0-9]+$ && $runs -ge 1 ]]; then
-  echo "COMMANDS and RUNS must be whole numbers, RUNS at least 1" >&2
-  exit 2
+if ! command -v valgrind >/dev/null; then
+  echo "valgrind is needed for the instruction counts: apt-get install valgrind" >&2
+  exit 1
 fi
 
 log=$(mktemp)
@@ -42,96 +55,124 @@ if ! {
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON \
     -DBUILD_TESTING=OFF &&
     cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" \
-      --target trabble6 trabble8 trabble9 session_generator session_baseline
+      --target trabble4 trabble6 trabble8 trabble9 session_generator session_baseline cpu_time
 } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi
 bin=$build/bin
 
-"$bin/session_generator" ints "$commands" >"$work/ints"
-"$bin/session_generator" books "$commands" >"$work/books"
+# Every file below is at most 200 bytes a command (the book programs write about 130); the
+# three outputs kept and the sessions need about 3.5 times that in all.
+file_limit_kib=$((commands * 200 / 1024 + 1024))
+needed_kib=$((commands * 700 / 1024 + 4096))
+free_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+if [ "$free_kib" -lt "$needed_kib" ]; then
+  echo "$work has $free_kib KiB free, the benchmark needs $needed_kib KiB; set TMPDIR" >&2
+  exit 1
+fi
+ulimit -f "$file_limit_kib"
+
+programs=(trabble6 trabble9 trabble4 trabble8)
+session_of() { case $1 in trabble4 | trabble8) echo books ;; *) echo ints ;; esac; }
+# The output that the floor copies: trabble9 writes what trabble6 writes (checked below).
+output_of() { if [ "$1" = trabble9 ]; then echo "$work/trabble6.out"; else echo "$work/$1.out"; fi; }
+
+for kind in ints books; do
+  "$bin/session_generator" "$kind" "$commands" >"$work/$kind"
+  "$bin/session_generator" "$kind" "$callgrind_commands" >"$work/$kind.small"
+done
 "$bin/session_generator" fill "$commands" >"$work/fill"
+echo q >"$work/quit"
 
-session_of() { if [ "$1" = trabble8 ]; then echo "$work/books"; else echo "$work/ints"; fi; }
-
-# The output of each program on its session: its size for the baseline, and a check that the
-# run ends normally and that both integer programs write the same.
-programs=(trabble6 trabble9 trabble8)
-declare -A bytes
 for program in "${programs[@]}"; do
-  "$bin/$program" <"$(session_of "$program")" >"$work/$program.out"
-  bytes[$program]=$(wc -c <"$work/$program.out")
+  "$bin/$program" <"$work/$(session_of "$program")" >"$work/$program.out"
 done
 if ! cmp -s "$work/trabble6.out" "$work/trabble9.out"; then
   echo "trabble6 and trabble9 write different output on the same session" >&2
   exit 1
 fi
+rm "$work/trabble9.out"
 
-# CPU seconds of one run of "$@" with standard input from $input and output to /dev/null.
-cpu_seconds() {
-  local TIMEFORMAT='%3U %3S' times
-  times=$({ time "$@" <"$input" >/dev/null 2>/dev/null; } 2>&1)
-  awk '{ printf "%.3f\n", $1 + $2 }' <<<"$times"
-}
-
-# Peak resident set size in KiB of one run of "$@", input and output as above.
-peak_kib() {
-  "$gnu_time" -f %M -o "$work/peak" "$@" <"$input" >/dev/null 2>/dev/null
-  cat "$work/peak"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f\n", a / b; else print "inf" }'; }
-
+load_before=$(uptime)
 # One warm-up run of each, not counted, then the rounds.
-for program in "${programs[@]}"; do
-  input=$(session_of "$program")
-  cpu_seconds "$bin/$program" >/dev/null
-  cpu_seconds "$bin/session_baseline" "${bytes[$program]}" >/dev/null
-done
-for ((round = 1; round <= runs; round++)); do
+for ((round = 0; round <= runs; round++)); do
   for program in "${programs[@]}"; do
-    input=$(session_of "$program")
-    floor=$(cpu_seconds "$bin/session_baseline" "${bytes[$program]}")
-    time=$(cpu_seconds "$bin/$program")
-    echo "$floor" >>"$work/$program.floor"
-    echo "$time" >>"$work/$program.time"
-    ratio "$time" "$floor" >>"$work/$program.ratio"
+    input=$work/$(session_of "$program")
+    floor=$("$bin/cpu_time" "$input" "$bin/session_baseline" "$(output_of "$program")")
+    time=$("$bin/cpu_time" "$input" "$bin/$program")
+    if [ "$round" -gt 0 ]; then
+      echo "$floor" >>"$work/$program.floor"
+      echo "$time" >>"$work/$program.time"
+    fi
   done
-  paste -d' ' "$work/trabble6.time" "$work/trabble9.time" | tail -n 1 |
-    awk '{ if ($2 > 0) printf "%.3f\n", $1 / $2; else print "inf" }' >>"$work/6to9.ratio"
 done
+load_after=$(uptime)
 
-echo "Session of $commands menu commands; median of $runs rounds; CPU seconds (user + system)."
+best() { sort -g "$1" | head -n 1; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
+
+# Instructions that callgrind counts for one run of "$@" with standard input from $1.
+instructions() {
+  local input=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$input" 2>&1 >/dev/null |
+    awk '/Collected :/ { print $NF }'
+}
+
+# write(2) calls of one run of "$@" with standard input from $1; "-" without strace.
+write_calls() {
+  local input=$1
+  shift
+  if ! command -v strace >/dev/null; then
+    echo -
+    return
+  fi
+  strace -f -c -e trace=write -o "$work/strace" "$@" <"$input" >/dev/null
+  awk '$NF == "write" { print $4 }' "$work/strace"
+}
+
+echo "Sessions of $commands menu commands; best of $runs rounds; CPU seconds (user + system)."
+echo "Load before: $load_before"
+echo "Load after:  $load_after"
 echo
-echo "| program | input bytes | output bytes | program s | baseline s | program / baseline | peak KiB | baseline peak KiB |"
-echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+echo "| program | input bytes | output bytes | program s | floor s | program / floor | instructions / command | write calls | floor's write calls |"
+echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
 for program in "${programs[@]}"; do
-  input=$(session_of "$program")
-  printf '| %s | %s | %s | %.3f | %.3f | %.2f | %s | %s |\n' "$program" \
-    "$(wc -c <"$input")" "${bytes[$program]}" \
-    "$(median <"$work/$program.time")" "$(median <"$work/$program.floor")" \
-    "$(median <"$work/$program.ratio")" \
-    "$(peak_kib "$bin/$program")" "$(peak_kib "$bin/session_baseline" "${bytes[$program]}")"
+  session=$(session_of "$program")
+  output=$(output_of "$program")
+  start=$(instructions "$work/quit" "$bin/$program")
+  whole=$(instructions "$work/$session.small" "$bin/$program")
+  per_command=$(awk -v w="$whole" -v s="$start" -v n="$callgrind_commands" \
+    'BEGIN { printf "%.0f", (w - s) / n }')
+  printf '| %s | %s | %s | %.4f | %.4f | %s | %s | %s | %s |\n' "$program" \
+    "$(wc -c <"$work/$session")" "$(wc -c <"$output")" \
+    "$(best "$work/$program.time")" "$(best "$work/$program.floor")" \
+    "$(ratio "$(best "$work/$program.time")" "$(best "$work/$program.floor")")" \
+    "$per_command" "$(write_calls "$work/$session" "$bin/$program")" \
+    "$(write_calls "$work/$session" "$bin/session_baseline" "$output")"
 done
 echo
-printf 'trabble6 / trabble9, same session, same round: %.2f (median)\n' "$(median <"$work/6to9.ratio")"
+echo "Instructions per command: callgrind's count for a session of $callgrind_commands commands,"
+echo "less its count for a session of q alone (the start and end of the program), divided by"
+echo "$callgrind_commands."
+echo
+printf 'trabble6 / trabble9, best CPU time of each: %s\n' \
+  "$(ratio "$(best "$work/trabble6.time")" "$(best "$work/trabble9.time")")"
 
 echo
-echo "Holding $commands integers ($commands push_backs, then q); peak memory of one run each."
+echo "Holding $commands integers ($commands push_backs, then q); peak resident memory, least of 3 runs."
 echo
-echo "| program | peak KiB | above the baseline's KiB |"
-echo "| --- | ---: | ---: |"
-input=$work/fill
-fill_bytes=$("$bin/trabble6" <"$input" | wc -c)
-floor_peak=$(peak_kib "$bin/session_baseline" "$fill_bytes")
+echo "| program | peak KiB |"
+echo "| --- | ---: |"
 declare -A held
 for program in trabble6 trabble9; do
-  held[$program]=$(peak_kib "$bin/$program")
-  printf '| %s | %s | %s |\n' "$program" "${held[$program]}" "$((held[$program] - floor_peak))"
+  for try in 1 2 3; do
+    "$gnu_time" -f %M -o "$work/peak" "$bin/$program" <"$work/fill" >/dev/null
+    cat "$work/peak" >>"$work/$program.peak"
+  done
+  held[$program]=$(best "$work/$program.peak")
+  printf '| %s | %s |\n' "$program" "${held[$program]}"
 done
-printf '| session_baseline | %s | 0 |\n' "$floor_peak"
 echo
-printf 'trabble6 / trabble9 peak: %.2f\n' "$(ratio "${held[trabble6]}" "${held[trabble9]}")"
+printf 'trabble6 / trabble9 peak: %s\n' "$(ratio "${held[trabble6]}" "${held[trabble9]}")"

@@ -3,8 +3,11 @@
 //   session_generator ints COMMANDS    a mixed session for the integer programs
 //   session_generator books COMMANDS   the same mix for the book program
 //   session_generator fill COMMANDS    COMMANDS push_backs of integers, nothing else
+//   session_generator back SIZE COMMANDS   SIZE push_backs of integers, then COMMANDS commands
+//                                          that push_back and pop_back by turns
+//   session_generator front SIZE COMMANDS  the same with push_front and pop_front
 //
-// Each session ends with one q after the COMMANDS commands. The mixed sessions are mostly
+// Each session ends with one q after its commands. The mixed sessions are mostly
 // push_back, pop_front, front, back and show on a container kept between 0 and 10 elements,
 // with a few push_fronts and pop_backs, bad keys and bad numbers. The generator follows the
 // container's size itself, so a session runs the same on every program of its element kind.
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,7 +40,7 @@ class Random {
   std::uint64_t state_;
 };
 
-enum class Kind { ints, books, fill };
+enum class Kind { ints, books, fill, back, front };
 
 constexpr unsigned max_size = 10;
 
@@ -44,10 +48,17 @@ class Session {
  public:
   Session(Kind kind, std::FILE* out) : kind_(kind), out_(out) {}
 
-  void run(long commands) {
+  // The session: `size` push_backs first, then `commands` commands of the kind, then q.
+  void run(long size, long commands) {
+    for (long i = 0; i < size; ++i) push('2');
     for (long i = 0; i < commands; ++i) {
-      if (kind_ == Kind::fill) {
-        push('2');
+      if (kind_ == Kind::back || kind_ == Kind::front) {
+        const bool at_back = kind_ == Kind::back;
+        if (i % 2 == 0) {
+          push(at_back ? '2' : '1');
+        } else {
+          pop(at_back ? '4' : '3');
+        }
       } else {
         command();
       }
@@ -121,28 +132,44 @@ class Session {
 };
 
 int usage() {
-  std::fputs("usage: session_generator ints|books|fill COMMANDS\n", stderr);
+  std::fputs(
+      "usage: session_generator ints|books|fill COMMANDS\n"
+      "       session_generator back|front SIZE COMMANDS\n",
+      stderr);
   return 2;
+}
+
+// A whole number of zero or more; false for anything else.
+bool parse_count(const char* text, long& count) {
+  char* end = nullptr;
+  count = std::strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && count >= 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return usage();
-  Kind kind;
-  if (std::strcmp(argv[1], "ints") == 0) {
-    kind = Kind::ints;
-  } else if (std::strcmp(argv[1], "books") == 0) {
-    kind = Kind::books;
-  } else if (std::strcmp(argv[1], "fill") == 0) {
-    kind = Kind::fill;
-  } else {
-    return usage();
+  if (argc < 3) return usage();
+  const std::string name = argv[1];
+  const struct {
+    const char* name;
+    Kind kind;
+    bool sized;
+  } kinds[] = {{"ints", Kind::ints, false},
+               {"books", Kind::books, false},
+               {"fill", Kind::fill, false},
+               {"back", Kind::back, true},
+               {"front", Kind::front, true}};
+  for (const auto& known : kinds) {
+    if (name != known.name) continue;
+    long size = 0;
+    long commands = 0;
+    if (argc != (known.sized ? 4 : 3)) return usage();
+    if (known.sized && !parse_count(argv[2], size)) return usage();
+    if (!parse_count(argv[known.sized ? 3 : 2], commands)) return usage();
+    if (known.kind == Kind::fill) std::swap(size, commands);  // fill: pushes alone
+    Session(known.kind, stdout).run(size, commands);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  char* end = nullptr;
-  const long commands = std::strtol(argv[2], &end, 10);
-  if (*argv[2] == '\0' || *end != '\0' || commands < 0) return usage();
-
-  Session(kind, stdout).run(commands);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return usage();
 }
