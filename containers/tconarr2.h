@@ -87,11 +87,14 @@ class TConArr {
   void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
 
   void make_room() {
-    if (count == capacity) grow();
+    if (count != capacity) return;
+    elements = array_block::grow(elements, capacity);
+    check_memory(elements);
   }
-  // The rare step, kept out of line: 10 more slots, or the out-of-memory stop.
-  void grow();
-  void check_memory(const int* block);
+
+  void check_memory(const int* block) {
+    if (block == nullptr) out_of_memory();
+  }
 
   int* elements = nullptr;
   int capacity = 0;

@@ -12,13 +12,13 @@
 # each the best of RUNS runs (cpu_time). All costs are given in units of trabble9's back-heavy
 # command at 10^3 elements, measured in the same call, and are printed as a Markdown table too.
 #
-# Environment: RUNS (default 5), BUILD_DIR (default build/benchmarks). The sessions go to a
+# Environment: RUNS (default 7), BUILD_DIR (default build/benchmarks). The sessions go to a
 # folder under TMPDIR, removed at the end; no file may pass 64 MiB (ulimit -f).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 png=${1:-docs/cost_per_command.png}
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 build=${BUILD_DIR:-build/benchmarks}
 sizes=(1000 2000 5000 10000 20000 50000 100000 200000 500000 1000000)
 
@@ -46,13 +46,13 @@ fi
 bin=$build/bin
 ulimit -f $((64 * 1024))
 
-# Commands measured for program $1 on side $2 at size $3: a million, but for the array at the
-# front only as many as move about 5 * 10^8 elements in all, so that its largest sizes stay
+# Commands measured for program $1 on side $2 at size $3: three million, but for the array at
+# the front only as many as move about 5 * 10^8 elements in all, so that its largest sizes stay
 # within a second.
 commands_at() {
   local program=$1 side=$2 size=$3
   if [ "$program" = trabble9 ] || [ "$side" = back ]; then
-    echo 1000000
+    echo 3000000
   else
     local n=$((500000000 / size))
     [ "$n" -gt 1000000 ] && n=1000000
@@ -93,6 +93,9 @@ unit=$(cost trabble9 back 1000)
 } >"$work/costs"
 load_after=$(uptime)
 
+# A line through trabble6's front-heavy cost at 10^5 elements that grows as the size does.
+slope=$(awk '$1 == 100000 { print $4 / $1 }' "$work/costs")
+
 gnuplot <<EOF
 set terminal pngcairo size 900,600 font "sans,11"
 set output "$png"
@@ -106,6 +109,7 @@ set xrange [800:1250000]
 set grid
 set key top left
 plot "$work/costs" using 1:4 with linespoints lw 2 pt 7 title "trabble6, front-heavy (array)", \
+     $slope * x with lines dt 2 lc "gray40" title "proportional to the size", \
      "$work/costs" using 1:5 with linespoints lw 2 pt 5 title "trabble9, front-heavy (std::deque)", \
      "$work/costs" using 1:2 with linespoints lw 2 pt 6 title "trabble6, back-heavy (array)", \
      "$work/costs" using 1:3 with linespoints lw 2 pt 4 title "trabble9, back-heavy (std::deque)"

@@ -169,6 +169,19 @@ TYPED_TEST(ArrayContainer, PopFrontOfAFullBlockKeepsTheRestInOrder) {
   EXPECT_EQ(this->capacity(), 10);
 }
 
+// Moves at the front of every length, below the grow step and past it, in blocks of one to
+// three grow steps.
+TYPED_TEST(ArrayContainer, MovesAtTheFrontKeepTheOrderAtEveryCount) {
+  for (int id = 25; id >= 1; --id) {
+    this->push_front(id);
+    ASSERT_EQ(this->ids(), range(id, 25));
+  }
+  for (int first = 2; first <= 26; ++first) {
+    this->cont.pop_front();
+    ASSERT_EQ(this->ids(), range(first, 25));
+  }
+}
+
 TYPED_TEST(ArrayContainer, PopsKeepTheBlockForLaterPushes) {
   this->push_back_ids(0, 2);
   this->cont.pop_back();
