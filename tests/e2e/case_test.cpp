@@ -3,27 +3,30 @@
 #include <cctype>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/support/run_program.h"
 #include "tests/support/same_bytes.h"
 
 namespace {
 
-// The number of the first line at or after the declaration of TConArr::back that holds a
-// precondition check.
+// The line of TConArr's precondition check that back() reaches: the one check, or, where each
+// operation has its own, the first one after back() begins.
 std::string back_check_line(const std::string& source_root) {
   const std::string path = source_root + "/containers/tconarr2.h";
   std::ifstream source(path);
-  bool in_back = false;
+  std::vector<int> checks;
+  int after_back = 0;
   int number = 0;
   for (std::string line; std::getline(source, line);) {
     ++number;
-    in_back = in_back || line.find(" back()") != std::string::npos;
-    if (in_back && line.find("CONTAINER_REQUIRE(count != 0") != std::string::npos) {
-      return std::to_string(number);
-    }
+    if (line.find(" back()") != std::string::npos && after_back == 0) after_back = number;
+    if (line.find("CONTAINER_REQUIRE(count != 0") != std::string::npos) checks.push_back(number);
   }
-  throw std::runtime_error(path + ": no precondition check found in back()");
+  if (checks.size() == 1) return std::to_string(checks.front());
+  for (const int check : checks)
+    if (after_back != 0 && check >= after_back) return std::to_string(check);
+  throw std::runtime_error(path + ": no precondition check found for back()");
 }
 
 }  // namespace
