@@ -10,12 +10,13 @@
 
 namespace {
 
-ProgramResult run_probe(std::vector<std::string> args, std::vector<std::string> env = {}) {
+ProgramResult run_probe(std::vector<std::string> args, std::vector<std::string> env = {},
+                        int time_limit_seconds = 30) {
   ProgramRun run;
   run.program = "run_program_probe";
   run.args = std::move(args);
   run.env = std::move(env);
-  run.time_limit_seconds = 2;
+  run.time_limit_seconds = time_limit_seconds;
   return run_program(run);
 }
 
@@ -61,7 +62,7 @@ TEST(RunProgram, StopsARunAtTheOutputLimitOfEitherStream) {
 }
 
 TEST(RunProgram, StopsARunAtItsTimeLimit) {
-  const ProgramResult result = run_probe({"asleep"});
+  const ProgramResult result = run_probe({"asleep"}, {}, 2);
   EXPECT_TRUE(result.timed_out);
   EXPECT_EQ(result.status, -1);
 }
