@@ -16,11 +16,8 @@
 
 #if CHARACTER_SET_VARIANT == 1
 #include <unistd.h>
-#ifdef _WIN32
-#include <process.h>
 
-#include <filesystem>
-#endif
+#include "tests/support/scratch_file.h"
 #define CHARACTER_SET_SUITE CharacterSetLumisk1
 #else
 #include <sstream>
@@ -50,20 +47,6 @@ inline bool is_member(char ch, const CharacterSet& set) {
 }
 
 #if CHARACTER_SET_VARIANT == 1
-// A temporary file, opened for writing and reading back, that goes when it is closed.
-inline std::FILE* scratch_file() {
-#ifdef _WIN32
-  // The C runtime's tmpfile makes its file in the root folder of the drive, which a user may
-  // not be allowed to write; "D" removes the file when it is closed.
-  static int made = 0;
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("listing-" + std::to_string(_getpid()) + "-" + std::to_string(++made));
-  return std::fopen(path.string().c_str(), "w+bD");
-#else
-  return std::tmpfile();
-#endif
-}
-
 // print writes to standard output, so descriptor 1 is pointed at a temporary file meanwhile.
 inline std::string listing(const CharacterSet& set) {
   std::FILE* file = scratch_file();

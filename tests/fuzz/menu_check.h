@@ -1,6 +1,10 @@
 #pragma once
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <sys/types.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include "containers/console.h"
 #include "containers/menu.h"
 #include "tests/fuzz/dialogue_model.h"
+#include "tests/support/scratch_file.h"
 
 // What the fuzz targets share: running the menu driver over an input held in memory, and
 // stopping the run, loudly, at the first difference from the expected bytes.
@@ -21,28 +26,19 @@ namespace menu_check {
 inline constexpr std::size_t output_limit = 1 << 20;
 
 // A stdio stream into a string, opened once and used for one run after another: opening a
-// stream costs more than a whole short run under the sanitizers.
+// stream costs more than a whole short run under the sanitizers. Windows has no stream of the
+// program's own making, so there the bytes pass through a temporary file in binary mode.
 class OutputText {
  public:
-  OutputText() : stream_(fopencookie(this, "w", {nullptr, append, nullptr, nullptr})) {
-    if (stream_ == nullptr) std::abort();
-  }
+  OutputText();
   ~OutputText() { std::fclose(stream_); }
   OutputText(const OutputText&) = delete;
   OutputText& operator=(const OutputText&) = delete;
 
   // The stream, emptied, for the next run.
-  std::FILE* start() {
-    std::fflush(stream_);
-    std::clearerr(stream_);
-    text_.clear();
-    return stream_;
-  }
+  std::FILE* start();
   // Everything written since start().
-  std::string finish() {
-    std::fflush(stream_);
-    return text_;
-  }
+  std::string finish();
 
   static OutputText& shared() {
     static OutputText output;
@@ -50,14 +46,50 @@ class OutputText {
   }
 
  private:
+#ifdef _WIN32
+  std::FILE* stream_ = scratch_file();
+#else
   static ssize_t append(void* self, const char* bytes, std::size_t size) {
     static_cast<OutputText*>(self)->text_.append(bytes, size);
     return static_cast<ssize_t>(size);
   }
 
   std::string text_;
-  std::FILE* stream_;
+  std::FILE* stream_ = fopencookie(this, "w", {nullptr, append, nullptr, nullptr});
+#endif
 };
+
+inline OutputText::OutputText() {
+  if (stream_ == nullptr) std::abort();
+}
+
+#ifdef _WIN32
+inline std::FILE* OutputText::start() {
+  std::fflush(stream_);
+  if (_chsize_s(_fileno(stream_), 0) != 0) std::abort();
+  std::rewind(stream_);
+  return stream_;
+}
+
+inline std::string OutputText::finish() {
+  std::string text(static_cast<std::size_t>(std::ftell(stream_)), '\0');
+  std::rewind(stream_);
+  if (std::fread(text.data(), 1, text.size(), stream_) != text.size()) std::abort();
+  return text;
+}
+#else
+inline std::FILE* OutputText::start() {
+  std::fflush(stream_);
+  std::clearerr(stream_);
+  text_.clear();
+  return stream_;
+}
+
+inline std::string OutputText::finish() {
+  std::fflush(stream_);
+  return text_;
+}
+#endif
 
 // Everything the driver writes for `input` over `cont`.
 template <class Container, class Kind, class Labels>

@@ -5,11 +5,10 @@
 #include <string>
 
 #ifdef _WIN32
-#include <process.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/scratch_file.h"
 #endif
 
 // A stdio stream whose bytes a test can read back: what a program would have written to
@@ -32,13 +31,7 @@ class CapturedOutput {
 
  private:
 #ifdef _WIN32
-  static std::string unique_path() {
-    static int made = 0;
-    const std::string name = "captured-" + std::to_string(_getpid()) + "-" + std::to_string(++made);
-    return (std::filesystem::temp_directory_path() / name).string();
-  }
-
-  std::string path_ = unique_path();
+  std::string path_ = scratch_path();
   std::FILE* stream_ = std::fopen(path_.c_str(), "w+b");
 #else
   char* data_ = nullptr;
