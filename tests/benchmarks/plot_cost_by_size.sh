@@ -10,7 +10,8 @@
 # pop_back by turns; front-heavy, push_front and pop_front by turns. A command's cost is the CPU
 # time of the whole session less that of the filling alone, divided by the number of commands,
 # each the best of RUNS runs (cpu_time). All costs are given in units of trabble9's back-heavy
-# command at 10^3 elements, measured in the same call, and are printed as a Markdown table too.
+# command (the median over the sizes), measured in the same call, and are printed as a Markdown
+# table too.
 #
 # Environment: RUNS (default 7), BUILD_DIR (default build/benchmarks). The sessions go to a
 # folder under TMPDIR, removed at the end; no file may pass 64 MiB (ulimit -f).
@@ -73,25 +74,28 @@ cost() {
   local filling whole
   filling=$(best_cpu "$work/filling" "$bin/$program")
   whole=$(best_cpu "$work/session" "$bin/$program")
-  awk -v w="$whole" -v f="$filling" -v n="$commands" 'BEGIN { printf "%.9f\n", (w - f) / n }'
+  awk -v w="$whole" -v f="$filling" -v n="$commands" 'BEGIN { printf "%.6e\n", (w - f) / n }'
 }
 
 load_before=$(uptime)
-unit=$(cost trabble9 back 1000)
+for size in "${sizes[@]}"; do
+  row=$size
+  for side in back front; do
+    for program in trabble6 trabble9; do row+=" $(cost "$program" "$side" "$size")"; done
+  done
+  echo "$row"
+done >"$work/seconds"
+load_after=$(uptime)
+
+# The unit: trabble9's back-heavy command, the median over the sizes (it does not change with
+# the size, and the median is steadier on a shared machine than any one measurement).
+unit=$(awk '{ print $3 }' "$work/seconds" | sort -g |
+  awk '{ v[NR] = $1 } END { print (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }')
 {
   echo "# size trabble6_back trabble9_back trabble6_front trabble9_front"
-  for size in "${sizes[@]}"; do
-    row=$size
-    for side in back front; do
-      for program in trabble6 trabble9; do
-        row+=" $(awk -v c="$(cost "$program" "$side" "$size")" -v u="$unit" \
-          'BEGIN { printf "%.2f", c / u }')"
-      done
-    done
-    echo "$row"
-  done
+  awk -v u="$unit" '{ printf "%s %.2f %.2f %.2f %.2f\n", $1, $2 / u, $3 / u, $4 / u, $5 / u }' \
+    "$work/seconds"
 } >"$work/costs"
-load_after=$(uptime)
 
 # A line through trabble6's front-heavy cost at 10^5 elements that grows as the size does.
 slope=$(awk '$1 == 100000 { print $4 / $1 }' "$work/costs")
@@ -101,21 +105,26 @@ set terminal pngcairo size 900,600 font "sans,11"
 set output "$png"
 set title "Cost of one menu command against the size of the container"
 set xlabel "elements held"
-set ylabel "cost per command (1 = trabble9's back-heavy command at 10^3 elements)"
+set ylabel "cost per command (1 = trabble9's back-heavy command)"
 set logscale xy
 set format x "10^{%T}"
 set format y "10^{%T}"
 set xrange [800:1250000]
 set grid
 set key top left
-plot "$work/costs" using 1:4 with linespoints lw 2 pt 7 title "trabble6, front-heavy (array)", \
-     $slope * x with lines dt 2 lc "gray40" title "proportional to the size", \
-     "$work/costs" using 1:5 with linespoints lw 2 pt 5 title "trabble9, front-heavy (std::deque)", \
-     "$work/costs" using 1:2 with linespoints lw 2 pt 6 title "trabble6, back-heavy (array)", \
-     "$work/costs" using 1:3 with linespoints lw 2 pt 4 title "trabble9, back-heavy (std::deque)"
+plot "$work/costs" using 1:4 with linespoints lw 2 pt 7 lc "dark-violet" \
+       title "trabble6, front-heavy (array)", \
+     "$work/costs" using 1:5 with linespoints lw 2 pt 5 lc "forest-green" \
+       title "trabble9, front-heavy (std::deque)", \
+     "$work/costs" using 1:2 with linespoints lw 2 pt 6 lc "dark-violet" \
+       title "trabble6, back-heavy (array)", \
+     "$work/costs" using 1:3 with linespoints lw 2 pt 4 lc "forest-green" \
+       title "trabble9, back-heavy (std::deque)", \
+     $slope * x with lines dt 2 lc "gray40" title "proportional to the size"
 EOF
 
-echo "Cost per command in units of trabble9's back-heavy command at 10^3 elements; best of $runs runs."
+echo "Cost per command in units of trabble9's back-heavy command (median over the sizes);"
+echo "best of $runs runs."
 echo "Load before: $load_before"
 echo "Load after:  $load_after"
 echo

@@ -14,7 +14,8 @@
 #
 # Then, in each of RUNS rounds, every program and its floor run once in turn, output to
 # /dev/null, each timed in CPU seconds (user + system, from cpu_time); the tables give the best
-# of the rounds and the ratios of those best times, all from this one call. Callgrind counts
+# of the rounds, the ratio of those best times, and the median of the ratios within a round,
+# which a drift in the machine's speed does not touch, all from this one call. Callgrind counts
 # the instructions of a session of CALLGRIND_COMMANDS commands, less those of a session that is
 # only q, per command: these counts repeat exactly whatever the machine's load. strace, when it
 # is there, counts the write calls. Last, trabble6 and trabble9 each hold COMMANDS integers for
@@ -76,7 +77,9 @@ ulimit -f "$file_limit_kib"
 programs=(trabble6 trabble9 trabble4 trabble8)
 session_of() { case $1 in trabble4 | trabble8) echo books ;; *) echo ints ;; esac; }
 # The output that the floor copies: trabble9 writes what trabble6 writes (checked below).
-output_of() { if [ "$1" = trabble9 ]; then echo "$work/trabble6.out"; else echo "$work/$1.out"; fi; }
+output_of() {
+  if [ "$1" = trabble9 ]; then echo "$work/trabble6.out"; else echo "$work/$1.out"; fi
+}
 
 for kind in ints books; do
   "$bin/session_generator" "$kind" "$commands" >"$work/$kind"
@@ -104,12 +107,17 @@ for ((round = 0; round <= runs; round++)); do
     if [ "$round" -gt 0 ]; then
       echo "$floor" >>"$work/$program.floor"
       echo "$time" >>"$work/$program.time"
+      awk -v a="$time" -v b="$floor" 'BEGIN { print a / b }' >>"$work/$program.ratios"
     fi
   done
 done
 load_after=$(uptime)
 
 best() { sort -g "$1" | head -n 1; }
+median() {
+  sort -g "$1" |
+    awk '{ v[NR] = $1 } END { printf "%.2f", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 
 # Instructions that callgrind counts for one run of "$@" with standard input from $1.
@@ -136,8 +144,10 @@ echo "Sessions of $commands menu commands; best of $runs rounds; CPU seconds (us
 echo "Load before: $load_before"
 echo "Load after:  $load_after"
 echo
-echo "| program | input bytes | output bytes | program s | floor s | program / floor | instructions / command | write calls | floor's write calls |"
-echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+printf '| %s ' program 'input bytes' 'output bytes' 'program s' 'floor s' 'program / floor' \
+  'median of the rounds' 'instructions / command' 'write calls' "floor's write calls"
+echo '|'
+echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
 for program in "${programs[@]}"; do
   session=$(session_of "$program")
   output=$(output_of "$program")
@@ -145,14 +155,16 @@ for program in "${programs[@]}"; do
   whole=$(instructions "$work/$session.small" "$bin/$program")
   per_command=$(awk -v w="$whole" -v s="$start" -v n="$callgrind_commands" \
     'BEGIN { printf "%.0f", (w - s) / n }')
-  printf '| %s | %s | %s | %.4f | %.4f | %s | %s | %s | %s |\n' "$program" \
+  printf '| %s | %s | %s | %.4f | %.4f | %s | %s | %s | %s | %s |\n' "$program" \
     "$(wc -c <"$work/$session")" "$(wc -c <"$output")" \
     "$(best "$work/$program.time")" "$(best "$work/$program.floor")" \
     "$(ratio "$(best "$work/$program.time")" "$(best "$work/$program.floor")")" \
+    "$(median "$work/$program.ratios")" \
     "$per_command" "$(write_calls "$work/$session" "$bin/$program")" \
     "$(write_calls "$work/$session" "$bin/session_baseline" "$output")"
 done
 echo
+echo "program / floor: the best time of each; median of the rounds: of the ratio within each round."
 echo "Instructions per command: callgrind's count for a session of $callgrind_commands commands,"
 echo "less its count for a session of q alone (the start and end of the program), divided by"
 echo "$callgrind_commands."
@@ -161,7 +173,8 @@ printf 'trabble6 / trabble9, best CPU time of each: %s\n' \
   "$(ratio "$(best "$work/trabble6.time")" "$(best "$work/trabble9.time")")"
 
 echo
-echo "Holding $commands integers ($commands push_backs, then q); peak resident memory, least of 3 runs."
+echo "Holding $commands integers ($commands push_backs, then q); peak resident memory, least of"
+echo "3 runs."
 echo
 echo "| program | peak KiB |"
 echo "| --- | ---: |"
