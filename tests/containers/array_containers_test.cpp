@@ -182,6 +182,18 @@ TYPED_TEST(ArrayContainer, MovesAtTheFrontKeepTheOrderAtEveryCount) {
   }
 }
 
+// A pop at the front leaves the slot it vacates as it was: it still holds the old back element.
+TYPED_TEST(ArrayContainer, PopAtTheFrontLeavesTheVacatedSlotAsItWas) {
+  for (const int size : {1, 2, 9, 10, 11, 25}) {
+    this->push_back_ids(1, size);
+    this->cont.pop_front();
+    const auto* slots =
+        static_cast<const typename TypeParam::Element*>(TypeParam::block(this->cont));
+    EXPECT_EQ(id_of(slots[size - 1]), size) << size << " elements";
+    while (!this->cont.empty()) this->cont.pop_back();
+  }
+}
+
 TYPED_TEST(ArrayContainer, PopsKeepTheBlockForLaterPushes) {
   this->push_back_ids(0, 2);
   this->cont.pop_back();
