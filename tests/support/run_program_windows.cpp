@@ -176,10 +176,16 @@ ProgramResult run_program(const ProgramRun& run) {
   startup.hStdOutput = out_file ? out_file.get() : out.write.get();
   startup.hStdError = err.write.get();
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
-                      environment.empty() ? nullptr : environment.data(), nullptr, &startup,
-                      &started))
-    fail("cannot start " + argv[0]);
+  // Under a loaded Wine a start has been seen to fail, rarely, with an internal error (1359), so
+  // that error is tried twice more; any other failure is final.
+  bool is_started = false;
+  for (int tries = 3; !is_started && tries > 0; --tries) {
+    is_started = CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0,
+                                environment.empty() ? nullptr : environment.data(), nullptr,
+                                &startup, &started);
+    if (!is_started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!is_started) fail("cannot start " + argv[0]);
   const Handle process(started.hProcess);
   const Handle thread(started.hThread);
   // Only the program holds the write ends now, so the pipes end when it does.
