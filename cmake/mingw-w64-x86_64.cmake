@@ -20,13 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 find_program(WINE_PROGRAM NAMES wine64 wine PATHS /usr/lib/wine DOC "Wine, to run the tests")
-find_program(WINE_SERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine DOC "Wine's server")
-if(WINE_PROGRAM AND WINE_SERVER)
+if(WINE_PROGRAM)
   # tests/CMakeLists.txt makes the prefix when the build is configured.
   set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
   # mscoree and mshtml off: a new prefix would otherwise offer to install Mono and Gecko.
   set(CMAKE_CROSSCOMPILING_EMULATOR
       env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX=${WINE_PREFIX} WINEDEBUG=-all
-      WINEDLLOVERRIDES=mscoree,mshtml= sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${WINE_PROGRAM}
-      ${WINE_SERVER})
+      WINEDLLOVERRIDES=mscoree,mshtml= ${WINE_PROGRAM})
 endif()
