@@ -318,7 +318,12 @@ EndToEndCase for_this_platform(EndToEndCase c) {
   return c;
 }
 #else
-EndToEndCase for_this_platform(EndToEndCase c) { return c; }
+EndToEndCase for_this_platform(EndToEndCase c) {
+  // /dev/full, where the write-error cases send standard output, is Linux's alone.
+  if (!c.stdout_to.empty() && !std::filesystem::exists(c.stdout_to))
+    c.skip_reason = "standard output goes to " + c.stdout_to + ", which this system does not have";
+  return c;
+}
 #endif
 
 void PrintTo(const EndToEndCase& c, std::ostream* os) {

@@ -76,10 +76,12 @@ using CaseTexts = std::vector<std::pair<std::string, std::string>>;
 // when the folder is listed.
 std::vector<ListedCase> list_cases(const std::string& folder, const CaseTexts& predefined = {});
 
-// The case as the programs of this platform meet it; elsewhere than on Windows, the case as it
-// is. On Windows the C runtime's text mode writes each "\n" as "\r\n" and reads "\r\n" as "\n",
-// so there every "\n" of the input and of both outputs becomes "\r\n" (a raw "\r" stays as it
-// is and keeps its meaning); text-mode input ends at byte 26 (Ctrl-Z), so a case that holds one
-// states its output there in windows_stdout; and a case whose standard output goes to a POSIX
-// device (/dev/full) is skipped there, with `skip_reason` saying why.
+// The case as the programs of this platform meet it. A case whose standard output goes to a
+// device this system does not have (/dev/full, outside Linux) is skipped, with `skip_reason`
+// saying why; otherwise, elsewhere than on Windows, the case is as it is. On Windows the C
+// runtime's text mode writes each "\n" as "\r\n" and reads "\r\n" as "\n", so there every "\n" of
+// the input and of both outputs becomes "\r\n" (a raw "\r" stays as it is and keeps its meaning);
+// text-mode input ends at byte 26 (Ctrl-Z), so a case that holds one states its output there in
+// windows_stdout; and a case whose standard output goes to a POSIX device (/dev/full) is skipped
+// there, with `skip_reason` saying why.
 EndToEndCase for_this_platform(EndToEndCase c);

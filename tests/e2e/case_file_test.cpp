@@ -85,9 +85,12 @@ TEST_F(CaseFolder, TakesTheDefinitionsOfAnIncludedFile) {
 TEST_F(CaseFolder, GivesTheCaseAsThePlatformsProgramsMeetIt) {
   write("one.cases",
         "[case]\nprograms = p\nstdin = 7\\r\\nq\\n\nstdout = a\\n\nstderr = e\\n\n"
-        "windows_stdout = w\\n\n[full disk]\nprograms = p\nstdout_to = /dev/full\n");
+        "windows_stdout = w\\n\n[full disk]\nprograms = p\nstdout_to = /dev/full\n"
+        "[no device]\nprograms = p\nstdout_to = /dev/no-such-device\n");
   const EndToEndCase here = for_this_platform(listed().at(0).load());
   const EndToEndCase full = for_this_platform(listed().at(1).load());
+  const EndToEndCase missing = for_this_platform(listed().at(2).load());
+  EXPECT_NE(missing.skip_reason.find("/dev/no-such-device"), std::string::npos);
 #ifdef _WIN32
   EXPECT_EQ(here.input, "7\r\r\nq\r\n");
   EXPECT_EQ(here.expected_out, "w\r\n");
@@ -97,7 +100,7 @@ TEST_F(CaseFolder, GivesTheCaseAsThePlatformsProgramsMeetIt) {
   EXPECT_EQ(here.input, "7\r\nq\n");
   EXPECT_EQ(here.expected_out, "a\n");
   EXPECT_EQ(here.expected_err, "e\n");
-  EXPECT_EQ(full.skip_reason, "");
+  EXPECT_EQ(full.skip_reason.empty(), std::filesystem::exists("/dev/full")) << full.skip_reason;
 #endif
   EXPECT_EQ(here.skip_reason, "");
 }
