@@ -17,10 +17,10 @@
 # folder under TMPDIR, removed at the end; no file may pass 64 MiB (ulimit -f).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/benchmarks/benchmark_tools.sh
 
 png=${1:-docs/cost_per_command.png}
 runs=${RUNS:-7}
-build=${BUILD_DIR:-build/benchmarks}
 sizes=(1000 2000 5000 10000 20000 50000 100000 200000 500000 1000000)
 
 if ! [[ $runs =~ ^[0-9]+$ ]] || [ "$runs" -lt 1 ]; then
@@ -32,19 +32,7 @@ if ! command -v gnuplot >/dev/null; then
   exit 1
 fi
 
-log=$(mktemp)
-work=$(mktemp -d)
-trap 'rm -rf "$work" "$log"' EXIT
-if ! {
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON \
-    -DBUILD_TESTING=OFF &&
-    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" \
-      --target trabble6 trabble9 session_generator cpu_time
-} >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
-fi
-bin=$build/bin
+build_tools trabble6 trabble9 session_generator cpu_time
 ulimit -f $((64 * 1024))
 
 # Commands measured for program $1 on side $2 at size $3: three million, but for the array at

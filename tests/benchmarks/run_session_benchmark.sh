@@ -27,11 +27,11 @@
 # script stops at once when the folder's disk has not room for all of them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. tests/benchmarks/benchmark_tools.sh
 
 commands=${COMMANDS:-1000000}
 runs=${RUNS:-9}
 callgrind_commands=${CALLGRIND_COMMANDS:-100000}
-build=${BUILD_DIR:-build/benchmarks}
 gnu_time=/usr/bin/time
 
 for number in "$commands" "$runs" "$callgrind_commands"; do
@@ -49,19 +49,7 @@ if ! command -v valgrind >/dev/null; then
   exit 1
 fi
 
-log=$(mktemp)
-work=$(mktemp -d)
-trap 'rm -rf "$work" "$log"' EXIT
-if ! {
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCHMARKS=ON \
-    -DBUILD_TESTING=OFF &&
-    cmake --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)" \
-      --target trabble4 trabble6 trabble8 trabble9 session_generator session_baseline cpu_time
-} >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
-fi
-bin=$build/bin
+build_tools trabble4 trabble6 trabble8 trabble9 session_generator session_baseline cpu_time
 
 # Every file below is at most 200 bytes a command (the book programs write about 130); the
 # three outputs kept and the sessions need about 3.5 times that in all.
