@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool books = (control & 1U) != 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const auto expected = dialogue_model::expected_dialogue(
-      input, books ? dialogue_model::Elements::books_form_b : dialogue_model::Elements::integers,
+      input, books ? dialogue_model::Elements::books_as_lines : dialogue_model::Elements::integers,
       dialogue_model::cont_labels, menu_check::output_limit);
   if (!expected) return -1;  // not worth keeping
 

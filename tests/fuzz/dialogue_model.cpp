@@ -88,7 +88,7 @@ bool read_book(Lines& lines, std::string& out, std::string& element, Elements fo
   out += "Autor: ";
   Line author;
   if (!lines.next(author)) return false;
-  if (form == Elements::books_form_a) {
+  if (form == Elements::books_as_blocks) {
     element = "Autor: " + field(author.text) + "\nTitel: " + field(title.text) + "\n\n";
   } else {
     element = field(title.text) + " / " + field(author.text) + "\n";

@@ -20,7 +20,7 @@
 // one after as its author, each cut to 39 bytes. A last line without a line end counts.
 namespace dialogue_model {
 
-enum class Elements { integers, books_form_a, books_form_b };
+enum class Elements { integers, books_as_blocks, books_as_lines };
 
 struct Labels {
   std::string_view front;

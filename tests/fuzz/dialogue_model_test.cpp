@@ -26,9 +26,9 @@ struct ProgramModel {
 
 const std::map<std::string, ProgramModel>& menu_programs() {
   static const std::map<std::string, ProgramModel> programs{
-      {"trabble4", {Elements::books_form_a, dialogue_model::module_labels}},
+      {"trabble4", {Elements::books_as_blocks, dialogue_model::module_labels}},
       {"trabble6", {Elements::integers, dialogue_model::cont_labels}},
-      {"trabble8", {Elements::books_form_b, dialogue_model::cont_labels}},
+      {"trabble8", {Elements::books_as_lines, dialogue_model::cont_labels}},
       {"trabble9", {Elements::integers, dialogue_model::cont_labels}},
   };
   return programs;

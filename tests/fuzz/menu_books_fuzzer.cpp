@@ -29,30 +29,30 @@ void empty_module() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using dialogue_model::Elements;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto form_a = dialogue_model::expected_dialogue(
-      input, Elements::books_form_a, dialogue_model::module_labels, menu_check::output_limit);
-  const auto form_b = dialogue_model::expected_dialogue(
-      input, Elements::books_form_b, dialogue_model::cont_labels, menu_check::output_limit);
-  if (!form_a || !form_b) return -1;  // not worth keeping
+  const auto as_blocks = dialogue_model::expected_dialogue(
+      input, Elements::books_as_blocks, dialogue_model::module_labels, menu_check::output_limit);
+  const auto as_lines = dialogue_model::expected_dialogue(
+      input, Elements::books_as_lines, dialogue_model::cont_labels, menu_check::output_limit);
+  if (!as_blocks || !as_lines) return -1;  // not worth keeping
 
   {
     ConArr<Book> cont;
-    menu_check::check_run("ConArr<Book>", input, *form_b, cont, books_as_lines, cont_labels);
+    menu_check::check_run("ConArr<Book>", input, *as_lines, cont, books_as_lines, cont_labels);
   }
   {
     empty_module();
     TConArrModule cont;
-    menu_check::check_run("tconarr", input, *form_a, cont, books_as_blocks, module_labels);
+    menu_check::check_run("tconarr", input, *as_blocks, cont, books_as_blocks, module_labels);
     empty_module();
   }
   {
     std::deque<Book> cont;
-    menu_check::check_run("std::deque<Book>, form A", input, *form_a, cont, books_as_blocks,
+    menu_check::check_run("std::deque<Book>, form A", input, *as_blocks, cont, books_as_blocks,
                           module_labels);
   }
   {
     std::deque<Book> cont;
-    menu_check::check_run("std::deque<Book>, form B", input, *form_b, cont, books_as_lines,
+    menu_check::check_run("std::deque<Book>, form B", input, *as_lines, cont, books_as_lines,
                           cont_labels);
   }
   return 0;
