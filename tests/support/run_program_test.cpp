@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -53,11 +54,16 @@ TEST(RunProgram, GivesTheExitStatus) {
 }
 
 TEST(RunProgram, StopsARunAtTheOutputLimitOfEitherStream) {
-  for (const char* mode : {"endless", "endless-errors"}) {
-    const ProgramResult result = run_probe({mode});
-    EXPECT_TRUE(result.output_limit_reached) << mode;
-    EXPECT_EQ(result.out.size() + result.err.size(), output_limit_bytes) << mode;
-    EXPECT_FALSE(result.timed_out) << mode;
+  const ProgramResult out = run_probe({"endless"});
+  EXPECT_EQ(out.out.size(), output_limit_bytes);
+  const ProgramResult err = run_probe({"endless-errors"});
+  EXPECT_EQ(err.err.size(), output_limit_bytes);
+  for (const ProgramResult* result : {&out, &err}) {
+    EXPECT_TRUE(result->output_limit_reached);
+    EXPECT_FALSE(result->timed_out);
+#ifndef _WIN32
+    EXPECT_EQ(result->signal, SIGXFSZ);  // the file size limit in the child stopped it
+#endif
   }
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,20 +20,6 @@ ProgramResult run_probe(const char* mode) {
   run.program = program_path("session_probe");
   run.args = {mode};
   return run_program(run);
-}
-
-TEST(OutputLimit, StopsARunThatWritesWithoutEndToStandardOutput) {
-  const ProgramResult result = run_probe("endless");
-  EXPECT_TRUE(result.output_limit_reached);
-  EXPECT_EQ(result.signal, SIGXFSZ);
-  EXPECT_EQ(result.out.size(), output_limit_bytes);
-  EXPECT_FALSE(result.timed_out);
-}
-
-TEST(OutputLimit, StopsARunThatWritesWithoutEndToStandardError) {
-  const ProgramResult result = run_probe("endless-errors");
-  EXPECT_TRUE(result.output_limit_reached);
-  EXPECT_EQ(result.err.size(), output_limit_bytes);
 }
 
 void check_endless_case() {

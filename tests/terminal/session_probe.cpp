@@ -2,7 +2,7 @@
 // tests. It writes a prompt through stdio, then, by its argument:
 //   unflushed     waits for a line without writing the prompt out first;
 //   asleep        writes the prompt out and sleeps instead of reading;
-//   endless       writes to standard output without end (endless-errors: to standard error);
+//   endless       writes to standard output without end;
 //   where         writes the path of the file behind its standard output.
 
 #include <unistd.h>
@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (std::strcmp(mode, "endless") == 0) write_without_end(STDOUT_FILENO);
-  if (std::strcmp(mode, "endless-errors") == 0) write_without_end(STDERR_FILENO);
   if (std::strcmp(mode, "where") == 0) {
     char path[4096];
     const ssize_t length = readlink("/proc/self/fd/1", path, sizeof path - 1);
