@@ -5,59 +5,63 @@
 
 #include "containers/raw_input.h"
 
-Console::Console(int in, std::FILE* out) noexcept
-    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_) {
+ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
+    : in_(in), out_(out), recorded_end_(output_) {
   input_[0] = '\0';
 }
 
-Console::Console(std::string_view input, std::FILE* out) noexcept : Console(-1, out) {
+ConsoleBuffers::ConsoleBuffers(std::string_view input, std::FILE* out) noexcept
+    : ConsoleBuffers(-1, out) {
   text_ = input;
 }
 
-bool Console::fill() {
-  long got = 0;
+long ConsoleBuffers::refill(char*& output_end) {
   if (in_ < 0) {
-    if (text_.empty()) return false;
-    got = static_cast<long>(std::min(text_.size(), buffer_size));
-    std::memcpy(input_, text_.data(), static_cast<std::size_t>(got));
-    text_.remove_prefix(static_cast<std::size_t>(got));
-  } else {
-    hand_over();
-    flush();
-    got = raw_input::read_some(in_, input_, buffer_size);
+    const std::size_t got = std::min(text_.size(), buffer_size);
+    std::memcpy(input_, text_.data(), got);
+    text_.remove_prefix(got);
+    return static_cast<long>(got);
   }
-  if (got <= 0) return false;  // a read error ends the input as its end does
-  next_ = input_;
-  end_ = input_ + got;
-  input_[got] = '\0';
-  return true;
+  hand_over(output_end);
+  output_end = output_;
+  flush();
+  return raw_input::read_some(in_, input_, buffer_size);
 }
 
-void Console::hand_over() noexcept {
-  hand_over_bytes(output_, static_cast<std::size_t>(output_end_ - output_));
-  output_end_ = output_;
+void ConsoleBuffers::hand_over(const char* end) noexcept {
+  hand_over_bytes(output_, static_cast<std::size_t>(end - output_));
+  recorded_end_ = output_;
 }
 
 // errno is cleared before each call, so that a failure names only the reason that this very
 // call gave.
-void Console::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
+void ConsoleBuffers::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
   if (size == 0 || output_status_.failed) return;
   errno = 0;
   if (std::fwrite(bytes, 1, size, out_) != size) output_status_ = {true, errno};
 }
 
-void Console::flush() noexcept {
+void ConsoleBuffers::flush() noexcept {
   if (output_status_.failed) return;
   errno = 0;
   if (std::fflush(out_) != 0) output_status_ = {true, errno};
 }
 
+bool Console::fill() {
+  const long got = buffers_->refill(output_end_);
+  if (got <= 0) return false;  // a read error ends the input as its end does
+  next_ = buffers_->input_;
+  end_ = next_ + got;
+  buffers_->input_[got] = '\0';
+  return true;
+}
+
 void Console::write_past_buffer(std::string_view text) {
   hand_over();
-  if (text.size() < buffer_size) {
+  if (text.size() < ConsoleBuffers::buffer_size) {
     write(text);
   } else {
-    hand_over_bytes(text.data(), text.size());
+    buffers_->hand_over_bytes(text.data(), text.size());
   }
 }
 
@@ -101,7 +105,7 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
 
 // The same rules as the scan over the buffered bytes, one byte at a time, for an entry that
 // reaches the end of them.
-Console::Scan Console::scan_int_across_refills(int& value) {
+Console::Scan Console::scan_int_byte_by_byte(int& value) {
   using namespace console_bytes;
   int byte = peek();
   for (; is_space(byte); byte = peek()) get();

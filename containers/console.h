@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "common/standard_output.h"
 
@@ -21,6 +23,56 @@
 //
 // The first failed hand-over or flush is remembered with the reason the failing call gave;
 // output after it is dropped.
+//
+// Two parts: ConsoleBuffers holds the buffers, the streams and the output status; a Console is
+// a small value, its positions in those buffers, with the reading and writing. A loop keeps its
+// Console in a local variable whose address is never taken, so that the compiler can keep the
+// positions in registers: a byte stored through a pointer could, as far as the compiler knows,
+// change any object whose address is known elsewhere, and the positions would be loaded again
+// after every byte written. The slow paths therefore run on a copy, which then replaces the
+// console. One Console works on a ConsoleBuffers at a time.
+
+class Console;
+
+class ConsoleBuffers {
+ public:
+  // Reads the file descriptor `in` and writes to `out`.
+  ConsoleBuffers(int in, std::FILE* out) noexcept;
+  // Reads the given text, which must outlive the buffers, as if it came from a file, then
+  // meets the end of input (for tests and fuzzing).
+  ConsoleBuffers(std::string_view input, std::FILE* out) noexcept;
+  // Hands over the output that the console last recorded (Console::record_output), for a
+  // program that ends from inside a step, through the normal exit.
+  ~ConsoleBuffers() { hand_over(recorded_end_); }
+
+  ConsoleBuffers(const ConsoleBuffers&) = delete;
+  ConsoleBuffers& operator=(const ConsoleBuffers&) = delete;
+
+  const WriteStatus& output_status() const noexcept { return output_status_; }
+
+ private:
+  friend class Console;
+
+  // Reads more input into the input buffer: the number of bytes read, 0 or less at the end of
+  // the input or on a read error. Before a read that may wait, the output up to `output_end` is
+  // handed over, `output_end` set back to the buffer's start, and the stream flushed.
+  long refill(char*& output_end);
+  // Hands over the output buffer up to `end`, without flushing the stream.
+  void hand_over(const char* end) noexcept;
+  void hand_over_bytes(const char* bytes, std::size_t size) noexcept;
+  void flush() noexcept;
+
+  static constexpr std::size_t buffer_size = 1 << 16;
+
+  int in_;                 // -1 for a fixed text
+  std::string_view text_;  // what is left of a fixed text
+  std::FILE* out_;
+  WriteStatus output_status_;
+  char* recorded_end_;
+  char input_[buffer_size + 1];  // the bytes read, and the zero byte after them
+  char output_[buffer_size];
+};
+
 class Console {
  public:
   // What get and peek give once the input has ended.
@@ -29,19 +81,18 @@ class Console {
   // The outcome of reading a decimal integer.
   enum class Scan { number, not_a_number, end_of_input };
 
-  // Reads the file descriptor `in` and writes to `out`.
-  Console(int in, std::FILE* out) noexcept;
-  // Reads the given text, which must outlive the console, as if it came from a file, then
-  // meets the end of input (for tests and fuzzing).
-  Console(std::string_view input, std::FILE* out) noexcept;
-  ~Console() { hand_over(); }
-
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
+  // At the start of the buffers' input and output.
+  explicit Console(ConsoleBuffers& buffers) noexcept
+      : buffers_(&buffers),
+        next_(buffers.input_),
+        end_(buffers.input_),
+        output_end_(buffers.output_) {
+    buffers.input_[0] = '\0';
+  }
 
   // The next byte as 0 to 255, consumed; no_byte when the input has ended.
   int get() {
-    if (next_ == end_ && !fill()) return no_byte;
+    if (next_ == end_ && !refill()) return no_byte;
     const auto byte = static_cast<unsigned char>(*next_++);
     line_started_ = byte != '\n';
     return byte;
@@ -49,7 +100,7 @@ class Console {
 
   // The next byte as 0 to 255, left in the input; no_byte when the input has ended.
   int peek() {
-    if (next_ == end_ && !fill()) return no_byte;
+    if (next_ == end_ && !refill()) return no_byte;
     line_started_ = true;
     return static_cast<unsigned char>(*next_);
   }
@@ -62,7 +113,7 @@ class Console {
       line_started_ = false;
       return;
     }
-    discard_rest_of_line();
+    on_copy([](Console& copy) { copy.discard_rest_of_line(); });
   }
 
   // Reads the rest of the current line, line end consumed and not stored, into `field`: its
@@ -81,7 +132,7 @@ class Console {
         return true;
       }
     }
-    return read_line_across_refills(field, size);
+    return on_copy([=](Console& copy) { return copy.read_line_across_refills(field, size); });
   }
 
   // Reads an optionally signed decimal integer after white space, as "%d" does, leaving the
@@ -91,7 +142,7 @@ class Console {
 
   void write(std::string_view text) {
     if (text.size() > room()) {
-      write_past_buffer(text);
+      on_copy([text](Console& copy) { copy.write_past_buffer(text); });
       return;
     }
     std::memcpy(output_end_, text.data(), text.size());
@@ -107,37 +158,61 @@ class Console {
   void written(char* end) noexcept { output_end_ = end; }
 
   // Hands everything written so far to the output stream, without flushing it.
-  void hand_over() noexcept;
+  void hand_over() noexcept {
+    buffers_->hand_over(output_end_);
+    output_end_ = buffers_->output_;
+  }
 
-  bool output_failed() const noexcept { return output_status_.failed; }
-  const WriteStatus& output_status() const noexcept { return output_status_; }
+  // Lets the buffers know where the output ends now, so that an end of the program from inside
+  // the next step (the out-of-memory stop, through the normal exit) still hands it over.
+  void record_output() noexcept { buffers_->recorded_end_ = output_end_; }
+
+  bool output_failed() const noexcept { return buffers_->output_status_.failed; }
+  const WriteStatus& output_status() const noexcept { return buffers_->output_status(); }
 
  private:
+  Console(const Console&) = default;
+  Console& operator=(const Console&) = default;
+
+  // Runs `slow` on a copy of this console, which then replaces it (see above).
+  template <class Slow>
+  auto on_copy(Slow slow) -> decltype(slow(std::declval<Console&>())) {
+    Console copy = *this;
+    if constexpr (std::is_void_v<decltype(slow(copy))>) {
+      slow(copy);
+      *this = copy;
+    } else {
+      const auto result = slow(copy);
+      *this = copy;
+      return result;
+    }
+  }
+
+  bool refill() {
+    return on_copy([](Console& copy) { return copy.fill(); });
+  }
+  Scan scan_across_refills(int& value) {
+    return on_copy([&value](Console& copy) { return copy.scan_int_byte_by_byte(value); });
+  }
+
+  // The slow paths, which only ever run on a copy.
   bool fill();
   void discard_rest_of_line();
   void write_past_buffer(std::string_view text);
   bool read_line_across_refills(char* field, std::size_t size);
-  Scan scan_int_across_refills(int& value);
-  void hand_over_bytes(const char* bytes, std::size_t size) noexcept;
-  void flush() noexcept;
+  Scan scan_int_byte_by_byte(int& value);
+
   std::size_t room() const noexcept {
-    return static_cast<std::size_t>(output_ + buffer_size - output_end_);
+    return static_cast<std::size_t>(buffers_->output_ + ConsoleBuffers::buffer_size - output_end_);
   }
 
-  static constexpr std::size_t buffer_size = 1 << 16;
-
-  int in_;                 // -1 for a fixed text
-  std::string_view text_;  // what is left of a fixed text
-  std::FILE* out_;
+  ConsoleBuffers* buffers_;
   // The bytes read and not yet consumed, followed by a zero byte that ends every scan over
   // them (*end_ == '\0').
   const char* next_;
   const char* end_;
-  bool line_started_ = false;
-  WriteStatus output_status_;
   char* output_end_;
-  char input_[buffer_size + 1];
-  char output_[buffer_size];
+  bool line_started_ = false;
 };
 
 namespace console_bytes {
@@ -172,7 +247,7 @@ inline Console::Scan Console::scan_int(int& value) {
   while (is_space(*at)) ++at;
   const bool negative = *at == '-';
   at += static_cast<int>(negative || *at == '+');
-  if (at == end_) return scan_int_across_refills(value);
+  if (at == end_) return scan_across_refills(value);
   line_started_ = true;
   if (!is_digit(*at)) {
     next_ = at;
@@ -182,7 +257,7 @@ inline Console::Scan Console::scan_int(int& value) {
   const char* const significant = at;
   std::uint64_t magnitude = 0;
   for (; is_digit(*at); ++at) magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
-  if (at == end_) return scan_int_across_refills(value);
+  if (at == end_) return scan_across_refills(value);
   next_ = at;
   const bool fits = at - significant <= max_digits && to_int(negative, magnitude, value);
   return fits ? Scan::number : Scan::not_a_number;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "containers/book.h"
 #include "containers/console.h"
@@ -27,39 +28,62 @@ inline constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// A block that holds a number and its line end, and the bytes after them that are copied along.
-inline constexpr std::size_t block_size = 16;
+// The most bytes a number takes with its line end: a sign, ten digits, the line end.
+inline constexpr std::size_t longest = 12;
+
+inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The number of bits up to the highest one set; 0 for 0.
+constexpr int bit_width_by_shifts(unsigned value) noexcept {
+  int bits = 0;
+  for (; value != 0; value >>= 1) ++bits;
+  return bits;
+}
+
+// The same for a number that is not 0, in one instruction where the compiler has one for it.
+inline int bit_width(unsigned nonzero) noexcept {
+#if defined(__GNUC__)
+  return std::numeric_limits<unsigned>::digits - __builtin_clz(nonzero);
+#else
+  return bit_width_by_shifts(nonzero);
+#endif
+}
+
+// The number of decimal digits of `magnitude`, without a branch on it: widths vary from number
+// to number, and a branch on them would often be mispredicted. floor(bits * log10(2)), which
+// bits * 1233 / 4096 gives for up to 32 bits, is the count or one less.
+inline int decimal_digits(unsigned magnitude) noexcept {
+  const unsigned nonzero = magnitude | 1;  // 0 has one digit, as 1 has
+  const int at_least = (bit_width(nonzero) * 1233) >> 12;
+  return at_least + static_cast<int>(nonzero >= powers_of_ten[at_least]);
+}
 
 }  // namespace int_output
 
-// The digits are made from the last one backwards, two at a time, in front of the line end; the
-// block from the first of them is then copied whole, and only the number's bytes count.
+// The digits are counted first, then put straight into the output from the last one backwards,
+// two at a time.
 inline void print_int(Console& console, const int& value) {
   using int_output::digit_pairs;
-  char block[12 + int_output::block_size] = {};
-  char* const line_end = block + 11;  // room for a sign and ten digits in front
-  *line_end = '\n';
-  char* first = line_end;
   const bool negative = value < 0;
   auto magnitude = static_cast<unsigned>(value);
   if (negative) magnitude = 0U - magnitude;
+  char* const at = console.room_for(int_output::longest);
+  *at = '-';  // counts only for a negative value
+  char* const line_end = at + static_cast<int>(negative) + int_output::decimal_digits(magnitude);
+  *line_end = '\n';
+  char* digit = line_end;
   while (magnitude >= 100) {
-    first -= 2;
-    std::memcpy(first, &digit_pairs[2 * (magnitude % 100)], 2);
+    digit -= 2;
+    std::memcpy(digit, &digit_pairs[2 * (magnitude % 100)], 2);
     magnitude /= 100;
   }
   if (magnitude >= 10) {
-    first -= 2;
-    std::memcpy(first, &digit_pairs[2 * magnitude], 2);
+    std::memcpy(digit - 2, &digit_pairs[2 * magnitude], 2);
   } else {
-    *--first = static_cast<char>('0' + magnitude);
+    digit[-1] = static_cast<char>('0' + magnitude);
   }
-  // The sign is put in front in any case, and counts only for a negative value.
-  first[-1] = '-';
-  first -= static_cast<int>(negative);
-  char* const at = console.room_for(int_output::block_size);
-  std::memcpy(at, first, int_output::block_size);
-  console.written(at + (line_end + 1 - first));
+  console.written(line_end + 1);
 }
 
 // The two print forms of a book.

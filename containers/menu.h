@@ -36,79 +36,90 @@ class Menu {
  public:
   using Element = typename Kind::Element;
 
-  Menu(Console& console, Container& cont) : console_(console), cont_(cont) {}
+  Menu(ConsoleBuffers& buffers, Container& cont) : buffers_(buffers), cont_(cont) {}
 
-  // One pass a command. The commands are carried out here, in the loop itself, so that the
-  // console's and the container's state stays in registers from one command to the next.
+  // Runs the menu to its end, then hands over all output.
   void run() {
-    while (!console_.output_failed()) {
-      console_.write(menu_line);
-      console_.discard_pending();
-      switch (console_.get()) {
+    // The console, the container and the element read are locals of this function, never
+    // reached through this object, so that their state can stay in registers from one command
+    // to the next; the commands are carried out here, in the loop itself.
+    Console console(buffers_);
+    Container& cont = cont_;
+    Element element{};
+    for (bool going = true; going && !console.output_failed();) {
+      console.write(menu_line);
+      console.discard_pending();
+      const int key = console.get();
+      switch (key) {
         case '1':
-          if (!push("push_front, ", [this] { cont_.push_front(buffer_); })) return;
-          break;
         case '2':
-          if (!push("push_back, ", [this] { cont_.push_back(buffer_); })) return;
+          going = push(console, cont, element, key == '1');
           break;
         case '3':
-          unless_empty([this] { cont_.pop_front(); });
+          unless_empty(console, cont, [&] { cont.pop_front(); });
           break;
         case '4':
-          unless_empty([this] { cont_.pop_back(); });
+          unless_empty(console, cont, [&] { cont.pop_back(); });
           break;
         case '5':
-          unless_empty([this] { print(Labels::front, cont_.front()); });
+          unless_empty(console, cont, [&] { print(console, Labels::front, cont.front()); });
           break;
         case '6':
-          unless_empty([this] { print(Labels::back, cont_.back()); });
+          unless_empty(console, cont, [&] { print(console, Labels::back, cont.back()); });
           break;
         case '7':
-          list_contents();
+          list_contents(console, cont);
           break;
         case 'q':
         case Console::no_byte:
-          return;
+          going = false;
+          break;
         default:
-          console_.write("unerlaubtes Zeichen\n");
+          console.write("unerlaubtes Zeichen\n");
           break;
       }
     }
+    console.hand_over();
   }
 
  private:
-  // Reads an element into the buffer and inserts it; false when the input ended first.
-  template <class Insert>
-  bool push(std::string_view label, Insert insert) {
-    console_.write(label);
-    if (!Kind::read(console_, buffer_)) return false;
-    insert();
+  // Reads an element and inserts it at the front or back; false when the input ended first.
+  // The output so far is recorded before the insertion, which may end the program for want of
+  // memory.
+  static bool push(Console& console, Container& cont, Element& element, bool at_front) {
+    console.write(at_front ? "push_front, " : "push_back, ");
+    if (!Kind::read(console, element)) return false;
+    console.record_output();
+    if (at_front) {
+      cont.push_front(element);
+    } else {
+      cont.push_back(element);
+    }
     return true;
   }
 
   template <class Action>
-  void unless_empty(Action action) {
-    if (cont_.empty()) {
-      console_.write("---Container leer---\n");
+  static void unless_empty(Console& console, Container& cont, Action action) {
+    if (cont.empty()) {
+      console.write("---Container leer---\n");
     } else {
       action();
     }
   }
 
-  void print(std::string_view label, const Element& element) {
-    console_.write(label);
-    Kind::print(console_, element);
+  static void print(Console& console, std::string_view label, const Element& element) {
+    console.write(label);
+    Kind::print(console, element);
   }
 
-  void list_contents() {
-    console_.write("show:\n");
+  static void list_contents(Console& console, Container& cont) {
+    console.write("show:\n");
     // The end is asked anew before each step.
-    for (auto show = cont_.begin(); show != cont_.end(); show++) Kind::print(console_, *show);
+    for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);
   }
 
-  Console& console_;
+  ConsoleBuffers& buffers_;
   Container& cont_;
-  Element buffer_{};
 };
 
 // Runs the menu on standard input and output; the exit status of the program.
@@ -118,9 +129,8 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // the system in one write.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   // Static, so that the out-of-memory stop, which ends the program through the normal exit,
-  // still hands the console's pending output to the stream.
-  static Console console(raw_input::standard_input, stdout);
-  Menu<Container, Kind, Labels>(console, cont).run();
-  console.hand_over();
-  return finish_standard_output(program, console.output_status());
+  // still hands the recorded output to the stream.
+  static ConsoleBuffers buffers(raw_input::standard_input, stdout);
+  Menu<Container, Kind, Labels>(buffers, cont).run();
+  return finish_standard_output(program, buffers.output_status());
 }

@@ -35,7 +35,8 @@ class ScanInt : public testing::TestWithParam<ScanCase> {};
 TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
   const ScanCase& c = GetParam();
   CapturedOutput out;
-  Console console(c.input, out.stream());
+  ConsoleBuffers buffers(c.input, out.stream());
+  Console console(buffers);
   int value = -12345;
   EXPECT_EQ(console.scan_int(value), c.scan);
   EXPECT_EQ(value, c.scan == Scan::number ? c.value : -12345) << "nothing stored on failure";
@@ -82,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
 // after a line end or before the first read.
 TEST(DiscardPending, KeepsEverythingBeforeTheFirstRead) {
   CapturedOutput out;
-  Console console("ab\ncd\n", out.stream());
+  ConsoleBuffers buffers("ab\ncd\n", out.stream());
+  Console console(buffers);
   console.discard_pending();
   EXPECT_EQ(console.get(), 'a');
 }
 
 TEST(DiscardPending, ThrowsAwayTheRestOfALineOnceAByteOfItWasConsumed) {
   CapturedOutput out;
-  Console console("15\n3\n", out.stream());
+  ConsoleBuffers buffers("15\n3\n", out.stream());
+  Console console(buffers);
   EXPECT_EQ(console.get(), '1');
   console.discard_pending();
   EXPECT_EQ(console.get(), '3');
@@ -97,7 +100,8 @@ TEST(DiscardPending, ThrowsAwayTheRestOfALineOnceAByteOfItWasConsumed) {
 
 TEST(DiscardPending, KeepsTheNextLineAfterAConsumedLineEnd) {
   CapturedOutput out;
-  Console console("\n\nq\n", out.stream());
+  ConsoleBuffers buffers("\n\nq\n", out.stream());
+  Console console(buffers);
   EXPECT_EQ(console.get(), '\n');
   console.discard_pending();
   EXPECT_EQ(console.get(), '\n');
@@ -107,7 +111,8 @@ TEST(DiscardPending, KeepsTheNextLineAfterAConsumedLineEnd) {
 
 TEST(DiscardPending, ThrowsAwayALineWhoseFirstByteWasOnlyPeekedAt) {
   CapturedOutput out;
-  Console console("abc\n42\n", out.stream());
+  ConsoleBuffers buffers("abc\n42\n", out.stream());
+  Console console(buffers);
   int value = 0;
   EXPECT_EQ(console.scan_int(value), Scan::not_a_number);
   console.discard_pending();
@@ -117,7 +122,8 @@ TEST(DiscardPending, ThrowsAwayALineWhoseFirstByteWasOnlyPeekedAt) {
 
 TEST(DiscardPending, EndsAtTheEndOfInputWithoutALineEnd) {
   CapturedOutput out;
-  Console console("7q", out.stream());
+  ConsoleBuffers buffers("7q", out.stream());
+  Console console(buffers);
   EXPECT_EQ(console.get(), '7');
   console.discard_pending();
   EXPECT_EQ(console.get(), Console::no_byte);
@@ -135,7 +141,8 @@ class ReadLine : public testing::TestWithParam<LineCase> {};
 TEST_P(ReadLine, StoresAtMostThirtyNineBytesAndConsumesTheWholeLine) {
   const LineCase& c = GetParam();
   CapturedOutput out;
-  Console console(c.input, out.stream());
+  ConsoleBuffers buffers(c.input, out.stream());
+  Console console(buffers);
   char field[40];
   std::fill(std::begin(field), std::end(field), '#');
   EXPECT_EQ(console.read_line(field, sizeof field), c.read);
@@ -173,7 +180,8 @@ TEST(ReadLine, ReadsALineThatStraddlesTheEndOfTheFirstInputBlock) {
   const std::string first((1 << 16) - 5, 'x');
   const std::string input = first + "\nFaust und Goethe\n";
   CapturedOutput out;
-  Console console(input, out.stream());
+  ConsoleBuffers buffers(input, out.stream());
+  Console console(buffers);
   char field[40];
   ASSERT_TRUE(console.read_line(field, sizeof field));
   ASSERT_TRUE(console.read_line(field, sizeof field));
@@ -185,7 +193,8 @@ TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   const std::string longer(200000, 'b');
   const std::string almost_full((1 << 16) - 1, 'c');
   CapturedOutput out;
-  Console console("", out.stream());
+  ConsoleBuffers buffers("", out.stream());
+  Console console(buffers);
   console.write("a");
   console.write(longer);
   EXPECT_EQ(out.text(), "a" + longer);
@@ -196,6 +205,23 @@ TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full);
   console.hand_over();
   EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full + "ef");
+}
+
+// What a program that ends from inside a step leaves: the buffers hand over, at their end, the
+// output up to where the console last recorded it, and nothing twice.
+TEST(ConsoleBuffers, HandOverAtTheirEndTheOutputLastRecorded) {
+  CapturedOutput out;
+  {
+    ConsoleBuffers buffers("", out.stream());
+    Console console(buffers);
+    console.write("handed over; ");
+    console.record_output();
+    console.hand_over();
+    console.write("recorded; ");
+    console.record_output();
+    console.write("written after the record");
+  }
+  EXPECT_EQ(out.text(), "handed over; recorded; ");
 }
 
 // A file descriptor holding the given bytes, read from its start; the file goes with it.
@@ -218,7 +244,8 @@ TEST(ConsoleOnADescriptor, DiscardsALineLongerThanManyBuffers) {
   const int fd = descriptor_with("1" + std::string(1 << 20, 'x') + "\nq\n");
   CapturedOutput out;
   {
-    Console console(fd, out.stream());
+    ConsoleBuffers buffers(fd, out.stream());
+    Console console(buffers);
     EXPECT_EQ(console.get(), '1');
     console.discard_pending();
     EXPECT_EQ(console.get(), 'q');
@@ -234,7 +261,8 @@ TEST(ConsoleOnADescriptor, ReadsANumberSplitAcrossBufferRefills) {
   const int fd = descriptor_with(padding + "123456\n");
   CapturedOutput out;
   {
-    Console console(fd, out.stream());
+    ConsoleBuffers buffers(fd, out.stream());
+    Console console(buffers);
     int value = 0;
     EXPECT_EQ(console.scan_int(value), Scan::number);
     EXPECT_EQ(value, 123456);
@@ -246,7 +274,8 @@ TEST(ConsoleOnADescriptor, WritesOutPendingOutputBeforeItWaitsForInput) {
   const int fd = descriptor_with("q");
   CapturedOutput out;
   {
-    Console console(fd, out.stream());
+    ConsoleBuffers buffers(fd, out.stream());
+    Console console(buffers);
     console.write("prompt: ");
     EXPECT_EQ(out.delivered(), "");
     EXPECT_EQ(console.get(), 'q');
@@ -278,7 +307,8 @@ TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
   std::FILE* const full = full_disk(false);
   ASSERT_NE(full, nullptr);
   {
-    Console console("", full);
+    ConsoleBuffers buffers("", full);
+    Console console(buffers);
     console.write("menu: ");
     EXPECT_FALSE(console.output_failed()) << "nothing is handed over yet";
     console.hand_over();
@@ -298,7 +328,8 @@ TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
   ASSERT_NE(full, nullptr);
   const int fd = descriptor_with("q\n");
   {
-    Console console(fd, full);
+    ConsoleBuffers buffers(fd, full);
+    Console console(buffers);
     console.write("menu: ");
     console.hand_over();
     EXPECT_FALSE(console.output_failed()) << "still in the stream's buffer";

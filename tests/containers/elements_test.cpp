@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "containers/console.h"
 #include "tests/support/captured_output.h"
@@ -12,13 +14,14 @@ namespace {
 
 // A console over the given input, which must outlive it, and what it has written so far.
 struct Dialogue {
-  explicit Dialogue(std::string_view input) : console(input, out.stream()) {}
+  explicit Dialogue(std::string_view input) : buffers(input, out.stream()), console(buffers) {}
   std::string written() {
     console.hand_over();
     return out.text();
   }
 
   CapturedOutput out;
+  ConsoleBuffers buffers;
   Console console;
 };
 
@@ -106,6 +109,44 @@ TEST(PrintInt, WritesDecimalAndALineEnd) {
   for (const int value : {0, -7, 42, 9, 10, -99, 100, 1000000, 2147483647, -2147483647 - 1})
     print_int(dialogue.console, value);
   EXPECT_EQ(dialogue.written(), "0\n-7\n42\n9\n10\n-99\n100\n1000000\n2147483647\n-2147483648\n");
+}
+
+// Every width and sign, at the edges where the count of bits or of digits changes.
+TEST(PrintInt, WritesEveryWidthAsTheStandardConversionDoes) {
+  std::vector<long long> values = {0, 2147483647, -2147483647 - 1};
+  for (long long power = 10; power <= 1000000000; power *= 10) {
+    for (const long long value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  for (int bit = 1; bit < 31; ++bit) {
+    for (const long long value : {(1LL << bit) - 1, 1LL << bit}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  Dialogue dialogue("");
+  std::string expected;
+  for (const long long value : values) {
+    print_int(dialogue.console, static_cast<int>(value));
+    expected += std::to_string(value) + "\n";
+  }
+  EXPECT_EQ(dialogue.written(), expected);
+}
+
+static_assert(int_output::bit_width_by_shifts(0) == 0);
+static_assert(int_output::bit_width_by_shifts(1) == 1);
+static_assert(int_output::bit_width_by_shifts(255) == 8);
+static_assert(int_output::bit_width_by_shifts(256) == 9);
+static_assert(int_output::bit_width_by_shifts(~0U) == std::numeric_limits<unsigned>::digits);
+
+TEST(BitWidth, CountsAsThePortableFormDoes) {
+  for (int bit = 0; bit < std::numeric_limits<unsigned>::digits; ++bit) {
+    for (const unsigned value : {1U << bit, (1U << bit) | ((1U << bit) - 1)}) {
+      EXPECT_EQ(int_output::bit_width(value), int_output::bit_width_by_shifts(value)) << value;
+    }
+  }
 }
 
 struct PrintCase {

@@ -95,9 +95,8 @@ inline std::string OutputText::finish() {
 template <class Container, class Kind, class Labels>
 std::string run_menu(std::string_view input, Container& cont, const Kind&, const Labels&) {
   OutputText& out = OutputText::shared();
-  Console console(input, out.start());
-  Menu<Container, Kind, Labels>(console, cont).run();
-  console.hand_over();
+  ConsoleBuffers buffers(input, out.start());
+  Menu<Container, Kind, Labels>(buffers, cont).run();
   return out.finish();
 }
 
@@ -105,7 +104,8 @@ std::string run_menu(std::string_view input, Container& cont, const Kind&, const
 template <class Container, class Kind>
 std::string listing(Container& cont, const Kind& kind) {
   OutputText& out = OutputText::shared();
-  Console console(std::string_view(), out.start());
+  ConsoleBuffers buffers(std::string_view(), out.start());
+  Console console(buffers);
   for (auto at = cont.begin(); at != cont.end(); at++) kind.print(console, *at);
   console.hand_over();
   return out.finish();
