@@ -6,9 +6,7 @@
 #include "containers/raw_input.h"
 
 ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
-    : in_(in), out_(out), recorded_end_(output_) {
-  input_[0] = '\0';
-}
+    : in_(in), out_(out), recorded_end_(output_), input_() {}
 
 ConsoleBuffers::ConsoleBuffers(std::string_view input, std::FILE* out) noexcept
     : ConsoleBuffers(-1, out) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/standard_output.h"
+#include "containers/bits.h"
 
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output stream in large
@@ -34,6 +35,17 @@
 
 class Console;
 
+// For the routines that a loop over a console calls: the console stays in registers only when
+// every one of them is inlined into the loop, which the compilers' own judgement does not do
+// for the larger ones.
+#if defined(__GNUC__)
+#define CONSOLE_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define CONSOLE_INLINE __forceinline
+#else
+#define CONSOLE_INLINE inline
+#endif
+
 class ConsoleBuffers {
  public:
   // Reads the file descriptor `in` and writes to `out`.
@@ -53,6 +65,17 @@ class ConsoleBuffers {
  private:
   friend class Console;
 
+// For the routines that a loop over a console calls: the console stays in registers only when
+// every one of them is inlined into the loop, which the compilers' own judgement does not do
+// for the larger ones.
+#if defined(__GNUC__)
+#define CONSOLE_INLINE inline __attribute__((always_inline))
+#elif defined(_MSC_VER)
+#define CONSOLE_INLINE __forceinline
+#else
+#define CONSOLE_INLINE inline
+#endif
+
   // Reads more input into the input buffer: the number of bytes read, 0 or less at the end of
   // the input or on a read error. Before a read that may wait, the output up to `output_end` is
   // handed over, `output_end` set back to the buffer's start, and the stream flushed.
@@ -69,7 +92,9 @@ class ConsoleBuffers {
   std::FILE* out_;
   WriteStatus output_status_;
   char* recorded_end_;
-  char input_[buffer_size + 1];  // the bytes read, and the zero byte after them
+  // The bytes read, the zero byte after them, and room to read a word of eight bytes from any
+  // of them; all set, so that no word holds an indeterminate byte.
+  char input_[buffer_size + 8];
   char output_[buffer_size];
 };
 
@@ -86,9 +111,7 @@ class Console {
       : buffers_(&buffers),
         next_(buffers.input_),
         end_(buffers.input_),
-        output_end_(buffers.output_) {
-    buffers.input_[0] = '\0';
-  }
+        output_end_(buffers.output_) {}
 
   // The next byte as 0 to 255, consumed; no_byte when the input has ended.
   int get() {
@@ -226,6 +249,42 @@ constexpr bool is_digit(int byte) noexcept { return static_cast<unsigned>(byte -
 // The most digits of an int after its leading zeros; a magnitude of that many is held exactly.
 inline constexpr int max_digits = 10;
 
+inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
+                                             100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Eight bytes as one number, the first of them in its lowest byte, whatever the machine's byte
+// order (compilers make one load of it where the order is that one).
+inline std::uint64_t eight_bytes(const char* at) noexcept {
+  const auto byte = [at](int i) {
+    return std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  };
+  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
+
+inline constexpr std::uint64_t each_byte = 0x0101010101010101;
+
+// How many of the eight bytes of `word` (eight_bytes), from the first, are digits. A byte XOR
+// '0' is below 10 exactly when it is a digit; any other byte has its high bit set in that value
+// or in that value plus 0x76. A carry out of a byte reaches only the bytes after it, which no
+// longer count once it is not a digit.
+inline int leading_digits(std::uint64_t word) noexcept {
+  const std::uint64_t offset = word ^ (each_byte * '0');
+  const std::uint64_t not_digit = (offset | (offset + each_byte * 0x76)) & (each_byte * 0x80);
+  return not_digit == 0 ? 8 : bits::trailing_zeros(not_digit) / 8;
+}
+
+// The value of the first `count` (0 to 8) bytes of `word`, which are digits. They are moved to
+// the top of the word, behind zeros that count as leading digits, and added up in pairs, then
+// in fours, then all eight (in two shifts, as one of 64 bits would be undefined).
+inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
+  const int unused = 8 * (8 - count);
+  word = ((word & (each_byte * 0x0F)) << (unused / 2)) << (unused - unused / 2);
+  word = (word * (10 * 0x100 + 1)) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1)) >> 16;
+  return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * (10000 * 0x100000000 + 1)) >>
+                                    32);
+}
+
 // The int of a sign and a magnitude of at most max_digits digits; false when there is none.
 constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
   constexpr std::uint64_t largest = 2147483647;
@@ -239,9 +298,9 @@ constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexce
 
 // Most entries lie whole in the bytes already read: they are scanned there, and only an entry
 // that reaches the end of those bytes takes the way through get and peek. The zero byte after
-// the bytes read ends each loop; the sign is taken without a branch on it, as numbers of either
-// sign come in any order.
-inline Console::Scan Console::scan_int(int& value) {
+// the bytes read ends each loop and each run of digits; the sign is taken without a branch on it,
+// as numbers of either sign come in any order.
+CONSOLE_INLINE Console::Scan Console::scan_int(int& value) {
   using namespace console_bytes;
   const char* at = next_;
   while (is_space(*at)) ++at;
@@ -255,8 +314,16 @@ inline Console::Scan Console::scan_int(int& value) {
   }
   while (*at == '0') ++at;
   const char* const significant = at;
+  // Eight bytes at a time, without a branch on the number's width, which varies from number to
+  // number; a longer number wraps `magnitude` around and is then too long to fit.
   std::uint64_t magnitude = 0;
-  for (; is_digit(*at); ++at) magnitude = magnitude * 10 + static_cast<unsigned>(*at - '0');
+  int count = 0;
+  do {
+    const std::uint64_t word = eight_bytes(at);
+    count = leading_digits(word);
+    magnitude = magnitude * powers_of_ten[count] + value_of_digits(word, count);
+    at += count;
+  } while (count == 8);
   if (at == end_) return scan_across_refills(value);
   next_ = at;
   const bool fits = at - significant <= max_digits && to_int(negative, magnitude, value);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
-#include <limits>
 
+#include "containers/bits.h"
 #include "containers/book.h"
 #include "containers/console.h"
 
@@ -11,7 +11,7 @@
 // the pending input and read one element; they return false, the element not complete, when
 // the input ends before it was read. The printers write one element, line end included.
 
-inline bool read_int(Console& console, int& value) {
+CONSOLE_INLINE bool read_int(Console& console, int& value) {
   for (;;) {
     console.write("int-Zahl: ");
     console.discard_pending();
@@ -31,39 +31,20 @@ inline constexpr char digit_pairs[] =
 // The most bytes a number takes with its line end: a sign, ten digits, the line end.
 inline constexpr std::size_t longest = 12;
 
-inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The number of bits up to the highest one set; 0 for 0.
-constexpr int bit_width_by_shifts(unsigned value) noexcept {
-  int bits = 0;
-  for (; value != 0; value >>= 1) ++bits;
-  return bits;
-}
-
-// The same for a number that is not 0, in one instruction where the compiler has one for it.
-inline int bit_width(unsigned nonzero) noexcept {
-#if defined(__GNUC__)
-  return std::numeric_limits<unsigned>::digits - __builtin_clz(nonzero);
-#else
-  return bit_width_by_shifts(nonzero);
-#endif
-}
-
 // The number of decimal digits of `magnitude`, without a branch on it: widths vary from number
 // to number, and a branch on them would often be mispredicted. floor(bits * log10(2)), which
 // bits * 1233 / 4096 gives for up to 32 bits, is the count or one less.
 inline int decimal_digits(unsigned magnitude) noexcept {
   const unsigned nonzero = magnitude | 1;  // 0 has one digit, as 1 has
-  const int at_least = (bit_width(nonzero) * 1233) >> 12;
-  return at_least + static_cast<int>(nonzero >= powers_of_ten[at_least]);
+  const int at_least = (bits::width(nonzero) * 1233) >> 12;
+  return at_least + static_cast<int>(nonzero >= console_bytes::powers_of_ten[at_least]);
 }
 
 }  // namespace int_output
 
 // The digits are counted first, then put straight into the output from the last one backwards,
 // two at a time.
-inline void print_int(Console& console, const int& value) {
+CONSOLE_INLINE void print_int(Console& console, const int& value) {
   using int_output::digit_pairs;
   const bool negative = value < 0;
   auto magnitude = static_cast<unsigned>(value);
@@ -92,7 +73,7 @@ enum class BookForm {
   title_author_line,   // the title, " / ", the author, on one line
 };
 
-inline bool read_book(Console& console, Book& book) {
+CONSOLE_INLINE bool read_book(Console& console, Book& book) {
   console.write("Titel: ");
   console.discard_pending();
   if (!console.read_line(book.title, sizeof book.title)) return false;
@@ -122,7 +103,7 @@ inline constexpr std::size_t longest_book = 2 * Book::field_size + 20;
 
 }  // namespace book_output
 
-inline void print_book(Console& console, const Book& book, BookForm form) {
+CONSOLE_INLINE void print_book(Console& console, const Book& book, BookForm form) {
   using book_output::put;
   using book_output::put_field;
   char* at = console.room_for(book_output::longest_book);
@@ -144,15 +125,19 @@ inline void print_book(Console& console, const Book& book, BookForm form) {
 // The element kinds the menu is built for: the element type with its reader and printer.
 struct Integers {
   using Element = int;
-  static bool read(Console& console, int& value) { return read_int(console, value); }
-  static void print(Console& console, const int& value) { print_int(console, value); }
+  CONSOLE_INLINE static bool read(Console& console, int& value) { return read_int(console, value); }
+  CONSOLE_INLINE static void print(Console& console, const int& value) {
+    print_int(console, value);
+  }
 };
 
 template <BookForm form>
 struct Books {
   using Element = Book;
-  static bool read(Console& console, Book& book) { return read_book(console, book); }
-  static void print(Console& console, const Book& book) { print_book(console, book, form); }
+  CONSOLE_INLINE static bool read(Console& console, Book& book) { return read_book(console, book); }
+  CONSOLE_INLINE static void print(Console& console, const Book& book) {
+    print_book(console, book, form);
+  }
 };
 
 inline constexpr Integers integers{};

@@ -86,7 +86,8 @@ class Menu {
   // Reads an element and inserts it at the front or back; false when the input ended first.
   // The output so far is recorded before the insertion, which may end the program for want of
   // memory.
-  static bool push(Console& console, Container& cont, Element& element, bool at_front) {
+  CONSOLE_INLINE static bool push(Console& console, Container& cont, Element& element,
+                                  bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
     console.record_output();
@@ -99,7 +100,7 @@ class Menu {
   }
 
   template <class Action>
-  static void unless_empty(Console& console, Container& cont, Action action) {
+  CONSOLE_INLINE static void unless_empty(Console& console, Container& cont, Action action) {
     if (cont.empty()) {
       console.write("---Container leer---\n");
     } else {
@@ -107,12 +108,13 @@ class Menu {
     }
   }
 
-  static void print(Console& console, std::string_view label, const Element& element) {
+  CONSOLE_INLINE static void print(Console& console, std::string_view label,
+                                   const Element& element) {
     console.write(label);
     Kind::print(console, element);
   }
 
-  static void list_contents(Console& console, Container& cont) {
+  CONSOLE_INLINE static void list_contents(Console& console, Container& cont) {
     console.write("show:\n");
     // The end is asked anew before each step.
     for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);

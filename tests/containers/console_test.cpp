@@ -69,6 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"10000000000\n", Scan::not_a_number, 0, '\n'},
         ScanCase{"4294967338\n", Scan::not_a_number, 0, '\n'},  // 2^32 + 42
         ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 'x'},
+        // Runs of digits that end at each byte of a word of eight, or just past one, and the
+        // bytes on either side of the digits.
+        ScanCase{"1234567\n", Scan::number, 1234567, '\n'},
+        ScanCase{"12345678\n", Scan::number, 12345678, '\n'},
+        ScanCase{"123456789\n", Scan::number, 123456789, '\n'},
+        ScanCase{"-1234567890", Scan::number, -1234567890, Console::no_byte},
+        ScanCase{"00000000000000001", Scan::number, 1, Console::no_byte},
+        ScanCase{"0000000012345678/", Scan::number, 12345678, '/'},
+        ScanCase{"9876543210123456", Scan::not_a_number, 0, Console::no_byte},
+        ScanCase{"7:", Scan::number, 7, ':'}, ScanCase{"86/", Scan::number, 86, '/'},
+        ScanCase{"5\xB9", Scan::number, 5, 0xB9},
+        ScanCase{"4\xFF"
+                 "3",
+                 Scan::number, 4, 0xFF},
+        ScanCase{std::string("3\0"
+                             "2",
+                             3),
+                 Scan::number, 3, 0},
         // Entries that reach across the end of the first 64 KiB of input.
         ScanCase{std::string((1 << 16) - 1, ' ') + "-\n", Scan::not_a_number, 0, '\n'},
         ScanCase{std::string((1 << 16) - 3, ' ') + "-123456\n", Scan::number, -123456, '\n'},

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,20 +132,6 @@ TEST(PrintInt, WritesEveryWidthAsTheStandardConversionDoes) {
     expected += std::to_string(value) + "\n";
   }
   EXPECT_EQ(dialogue.written(), expected);
-}
-
-static_assert(int_output::bit_width_by_shifts(0) == 0);
-static_assert(int_output::bit_width_by_shifts(1) == 1);
-static_assert(int_output::bit_width_by_shifts(255) == 8);
-static_assert(int_output::bit_width_by_shifts(256) == 9);
-static_assert(int_output::bit_width_by_shifts(~0U) == std::numeric_limits<unsigned>::digits);
-
-TEST(BitWidth, CountsAsThePortableFormDoes) {
-  for (int bit = 0; bit < std::numeric_limits<unsigned>::digits; ++bit) {
-    for (const unsigned value : {1U << bit, (1U << bit) | ((1U << bit) - 1)}) {
-      EXPECT_EQ(int_output::bit_width(value), int_output::bit_width_by_shifts(value)) << value;
-    }
-  }
 }
 
 struct PrintCase {
