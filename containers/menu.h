@@ -31,6 +31,17 @@ inline constexpr ContLabels cont_labels{};
 inline constexpr std::string_view menu_line =
     "1=push_front 2=push_back 3=pop_front 4=pop_back 5=front 6=back 7=show q=quit: ";
 
+// For the menu loop: out of line and marked as hot, as compilers take main, and what only main
+// calls, to run once, and optimise it for size (a block copy of the container becomes a slow
+// string instruction, for one).
+#if defined(__GNUC__)
+#define MENU_LOOP __attribute__((noinline, hot))
+#elif defined(_MSC_VER)
+#define MENU_LOOP __declspec(noinline)
+#else
+#define MENU_LOOP
+#endif
+
 template <class Container, class Kind, class Labels>
 class Menu {
  public:
@@ -39,7 +50,7 @@ class Menu {
   Menu(ConsoleBuffers& buffers, Container& cont) : buffers_(buffers), cont_(cont) {}
 
   // Runs the menu to its end, then hands over all output.
-  void run() {
+  MENU_LOOP void run() {
     // The console, the container and the element read are locals of this function, never
     // reached through this object, so that their state can stay in registers from one command
     // to the next; the commands are carried out here, in the loop itself.
