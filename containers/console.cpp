@@ -15,6 +15,7 @@ ConsoleBuffers::ConsoleBuffers(std::string_view input, std::FILE* out) noexcept
 
 long ConsoleBuffers::refill(char*& output_end) {
   if (in_ < 0) {
+    if (text_.empty()) return 0;
     const std::size_t got = std::min(text_.size(), buffer_size);
     std::memcpy(input_, text_.data(), got);
     text_.remove_prefix(got);

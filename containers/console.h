@@ -31,7 +31,7 @@
 // positions in registers: a byte stored through a pointer could, as far as the compiler knows,
 // change any object whose address is known elsewhere, and the positions would be loaded again
 // after every byte written. The slow paths therefore run on a copy, which then replaces the
-// console. One Console works on a ConsoleBuffers at a time.
+// console. A ConsoleBuffers serves one Console, from its start.
 
 class Console;
 
@@ -64,17 +64,6 @@ class ConsoleBuffers {
 
  private:
   friend class Console;
-
-// For the routines that a loop over a console calls: the console stays in registers only when
-// every one of them is inlined into the loop, which the compilers' own judgement does not do
-// for the larger ones.
-#if defined(__GNUC__)
-#define CONSOLE_INLINE inline __attribute__((always_inline))
-#elif defined(_MSC_VER)
-#define CONSOLE_INLINE __forceinline
-#else
-#define CONSOLE_INLINE inline
-#endif
 
   // Reads more input into the input buffer: the number of bytes read, 0 or less at the end of
   // the input or on a read error. Before a read that may wait, the output up to `output_end` is
@@ -194,6 +183,8 @@ class Console {
   const WriteStatus& output_status() const noexcept { return buffers_->output_status(); }
 
  private:
+  // Copies are made only for the slow paths: two consoles over one ConsoleBuffers would each
+  // take input that the other never sees.
   Console(const Console&) = default;
   Console& operator=(const Console&) = default;
 
