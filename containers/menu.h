@@ -67,16 +67,16 @@ class Menu {
           going = push(console, cont, element, key == '1');
           break;
         case '3':
-          unless_empty(console, cont, [&] { cont.pop_front(); });
+          if (has_elements(console, cont)) cont.pop_front();
           break;
         case '4':
-          unless_empty(console, cont, [&] { cont.pop_back(); });
+          if (has_elements(console, cont)) cont.pop_back();
           break;
         case '5':
-          unless_empty(console, cont, [&] { print(console, Labels::front, cont.front()); });
+          if (has_elements(console, cont)) print(console, Labels::front, cont.front());
           break;
         case '6':
-          unless_empty(console, cont, [&] { print(console, Labels::back, cont.back()); });
+          if (has_elements(console, cont)) print(console, Labels::back, cont.back());
           break;
         case '7':
           list_contents(console, cont);
@@ -110,13 +110,11 @@ class Menu {
     return true;
   }
 
-  template <class Action>
-  CONSOLE_INLINE static void unless_empty(Console& console, Container& cont, Action action) {
-    if (cont.empty()) {
-      console.write("---Container leer---\n");
-    } else {
-      action();
-    }
+  // Whether the container holds an element; when it holds none, the menu says so.
+  CONSOLE_INLINE static bool has_elements(Console& console, Container& cont) {
+    if (!cont.empty()) return true;
+    console.write("---Container leer---\n");
+    return false;
   }
 
   CONSOLE_INLINE static void print(Console& console, std::string_view label,
