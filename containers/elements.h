@@ -94,8 +94,7 @@ char* put(char* at, const char (&text)[size]) noexcept {
 // byte counts; where that text ends.
 inline char* put_field(char* at, const char (&field)[Book::field_size]) noexcept {
   std::memcpy(at, field, Book::field_size);
-  const void* zero = std::memchr(field, '\0', Book::field_size);
-  return at + (zero == nullptr ? Book::field_size : static_cast<const char*>(zero) - field);
+  return at + console_bytes::find_byte(field, Book::field_size, '\0');
 }
 
 // Room for either form: both fields whole and the texts around them.
