@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/standard_output.h"
-#include "containers/bits.h"
+#include "containers/byte_words.h"
 
 // The byte rules of the console's input, and searches over its bytes.
 namespace console_bytes {
@@ -25,56 +25,6 @@ inline constexpr int max_digits = 10;
 
 inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                              100000, 1000000, 10000000, 100000000, 1000000000};
-
-// Eight bytes as one number, the first of them in its lowest byte, whatever the machine's byte
-// order (compilers make one load of it where the order is that one).
-inline std::uint64_t eight_bytes(const char* at) noexcept {
-  const auto byte = [at](int i) {
-    return std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
-  };
-  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
-}
-
-inline constexpr std::uint64_t each_byte = 0x0101010101010101;
-
-// How many of the eight bytes of `word` (eight_bytes), from the first, are digits. A byte XOR
-// '0' is below 10 exactly when it is a digit; any other byte has its high bit set in that value
-// or in that value plus 0x76. A carry out of a byte reaches only the bytes after it, which no
-// longer count once it is not a digit.
-inline int leading_digits(std::uint64_t word) noexcept {
-  const std::uint64_t offset = word ^ (each_byte * '0');
-  const std::uint64_t not_digit = (offset | (offset + each_byte * 0x76)) & (each_byte * 0x80);
-  return not_digit == 0 ? 8 : bits::trailing_zeros(not_digit) / 8;
-}
-
-// The value of the first `count` (0 to 8) bytes of `word`, which are digits. They are moved to
-// the top of the word, behind zeros that count as leading digits, and added up in pairs, then
-// in fours, then all eight (in two shifts, as one of 64 bits would be undefined).
-inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
-  const int unused = 8 * (8 - count);
-  word = ((word & (each_byte * 0x0F)) << (unused / 2)) << (unused - unused / 2);
-  word = (word * (10 * 0x100 + 1)) >> 8;
-  word = ((word & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1)) >> 16;
-  return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * (10000 * 0x100000000 + 1)) >>
-                                    32);
-}
-
-// Where the first `byte` lies among the `size` bytes at `at`; `size` when none of them is one.
-// By words of eight, as a call of memchr costs more than the search over a field of a few
-// words. A byte XOR `byte` is zero exactly when it is one; in a word, the lowest byte whose
-// high bit (word - each_byte) & ~word sets is the first zero byte, as a borrow reaches only the
-// bytes after a zero.
-inline std::size_t find_byte(const char* at, std::size_t size, char byte) noexcept {
-  const std::uint64_t pattern = each_byte * static_cast<unsigned char>(byte);
-  std::size_t offset = 0;
-  for (; offset + 8 <= size; offset += 8) {
-    const std::uint64_t word = eight_bytes(at + offset) ^ pattern;
-    const std::uint64_t zero = (word - each_byte) & ~word & (each_byte * 0x80);
-    if (zero != 0) return offset + static_cast<std::size_t>(bits::trailing_zeros(zero) / 8);
-  }
-  while (offset < size && at[offset] != byte) ++offset;
-  return offset;
-}
 
 // The int of a sign and a magnitude of at most max_digits digits; false when there is none.
 constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
@@ -211,7 +161,7 @@ class Console {
     // Most lines end within the field's size of the bytes read: the field is then copied as one
     // block of its size, of which only the bytes before the zero byte count.
     if (static_cast<std::size_t>(end_ - next_) >= size) {
-      const std::size_t length = console_bytes::find_byte(next_, size, '\n');
+      const std::size_t length = byte_words::find_byte(next_, size, '\n');
       if (length < size) {
         std::memcpy(field, next_, size);
         field[length] = '\0';
@@ -311,6 +261,7 @@ class Console {
 // as numbers of either sign come in any order.
 CONSOLE_INLINE Console::Scan Console::scan_int(int& value) {
   using namespace console_bytes;
+  using namespace byte_words;
   const char* at = next_;
   while (is_space(*at)) ++at;
   const bool negative = *at == '-';

@@ -6,6 +6,7 @@
 
 #include "containers/bits.h"
 #include "containers/book.h"
+#include "containers/byte_words.h"
 #include "containers/console.h"
 
 // Console input and output of the two element kinds. The readers write their prompt, discard
@@ -41,33 +42,13 @@ inline int decimal_digits(unsigned magnitude) noexcept {
   return at_least + static_cast<int>(nonzero >= console_bytes::powers_of_ten[at_least]);
 }
 
-// The eight decimal digits of `below_10e8`, leading zeros included, as one word whose lowest
-// byte holds the first digit: the two halves of four digits, then their pairs, then the digits
-// of each pair, are split in the lanes of one word at once, by multiplying with the reciprocals
-// 10486 / 2^20 (of 100, exact below 10^4) and 103 / 2^10 (of 10, exact below 100).
-inline std::uint64_t eight_digits(unsigned below_10e8) noexcept {
-  const std::uint64_t halves = below_10e8 / 10000 | std::uint64_t{below_10e8 % 10000} << 32;
-  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
-  const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
-  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
-  const std::uint64_t digits = tens | (pairs - 10 * tens) << 8;
-  return digits + console_bytes::each_byte * '0';
-}
-
-// Puts the eight bytes of `word` at `at`, its lowest byte first, whatever the machine's byte
-// order (compilers make one store of it where the order is that one).
-inline void put_eight_bytes(char* at, std::uint64_t word) noexcept {
-  const auto byte = [word](int i) { return static_cast<char>(word >> (8 * i)); };
-  at[0] = byte(0), at[1] = byte(1), at[2] = byte(2), at[3] = byte(3);
-  at[4] = byte(4), at[5] = byte(5), at[6] = byte(6), at[7] = byte(7);
-}
-
 }  // namespace int_output
 
 // The digits are counted first, and the last eight made in one word, which is put in place with
 // its leading zeros shifted out; a number of nine or ten digits has its first ones put before.
 CONSOLE_INLINE void print_int(Console& console, const int& value) {
   using namespace int_output;
+  using byte_words::put_eight_bytes;
   const bool negative = value < 0;
   auto magnitude = static_cast<unsigned>(value);
   if (negative) magnitude = 0U - magnitude;
@@ -75,7 +56,7 @@ CONSOLE_INLINE void print_int(Console& console, const int& value) {
   *at = '-';  // counts only for a negative value
   char* const first = at + static_cast<int>(negative);
   const int count = decimal_digits(magnitude);
-  const std::uint64_t last_eight = eight_digits(magnitude % 100000000);
+  const std::uint64_t last_eight = byte_words::eight_digits(magnitude % 100000000);
   if (count <= 8) {
     put_eight_bytes(first, last_eight >> (8 * (8 - count)));
   } else {
@@ -118,7 +99,7 @@ char* put(char* at, const char (&text)[size]) noexcept {
 // byte counts; where that text ends.
 inline char* put_field(char* at, const char (&field)[Book::field_size]) noexcept {
   std::memcpy(at, field, Book::field_size);
-  return at + console_bytes::find_byte(field, Book::field_size, '\0');
+  return at + byte_words::find_byte(field, Book::field_size, '\0');
 }
 
 // Room for either form: both fields whole and the texts around them.

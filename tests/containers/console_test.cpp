@@ -97,27 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
         ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}));
 
-// Every position in fields of every length up to five words, the byte sought among bytes that
-// differ from it in its lowest bit, its highest or both, and with a second one after it.
-TEST(FindByte, FindsTheFirstOfTheBytesSoughtOrReportsNone) {
-  for (const char sought : {'\n', '\0', '\x80', '\xFF'}) {
-    for (const int flip : {0x01, 0x80, 0x81}) {
-      const char other = static_cast<char>(sought ^ flip);
-      for (std::size_t size = 0; size <= 41; ++size) {
-        std::string bytes(size + 8, other);
-        EXPECT_EQ(console_bytes::find_byte(bytes.data(), size, sought), size) << "none in " << size;
-        for (std::size_t at = 0; at < size; ++at) {
-          std::string with = bytes;
-          with[at] = sought;
-          if (at + 1 < size) with[size - 1] = sought;
-          EXPECT_EQ(console_bytes::find_byte(with.data(), size, sought), at)
-              << "at " << at << " of " << size << ", byte " << int{sought};
-        }
-      }
-    }
-  }
-}
-
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.
 TEST(DiscardPending, KeepsEverythingBeforeTheFirstRead) {

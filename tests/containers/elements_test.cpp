@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,21 +132,6 @@ TEST(PrintInt, WritesEveryWidthAsTheStandardConversionDoes) {
     expected += std::to_string(value) + "\n";
   }
   EXPECT_EQ(dialogue.written(), expected);
-}
-
-// Values spread over the whole range, with every digit in every place, against the standard
-// conversion with leading zeros.
-TEST(EightDigits, GivesTheDigitsOfEveryValueBelowAHundredMillion) {
-  for (unsigned value = 0; value < 100000000; value += 997) {
-    char expected[9];
-    std::snprintf(expected, sizeof expected, "%08u", value);
-    char digits[8];
-    int_output::put_eight_bytes(digits, int_output::eight_digits(value));
-    ASSERT_EQ(std::string(digits, 8), expected) << value;
-  }
-  char digits[8];
-  int_output::put_eight_bytes(digits, int_output::eight_digits(99999999));
-  EXPECT_EQ(std::string(digits, 8), "99999999");
 }
 
 struct PrintCase {
