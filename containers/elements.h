@@ -30,7 +30,8 @@ inline constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The most bytes a number takes with its line end: a sign, ten digits, the line end.
+// The most bytes a number takes with its line end: a sign, ten digits, the line end. The words
+// of eight digits put never reach past them.
 inline constexpr std::size_t longest = 12;
 
 // The number of decimal digits of `magnitude`, without a branch on it: widths vary from number
