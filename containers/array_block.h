@@ -6,6 +6,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "containers/stops.h"
+
 // The storage of the array containers: a heap block of slots obtained and resized with realloc
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
 namespace array_block {
@@ -23,6 +25,15 @@ T* grow(T* block, int& capacity) noexcept {
   const auto slots = static_cast<std::size_t>(capacity);
   if (slots > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
   return static_cast<T*>(std::realloc(block, slots * sizeof(T)));
+}
+
+// Makes room for one more slot in a block whose first `count` slots are taken: when it is full,
+// grown by grow_step slots, or the out-of-memory stop when no such block can be had.
+template <class T>
+void make_room(T*& block, int& capacity, int count) noexcept {
+  if (count != capacity) return;
+  block = grow(block, capacity);
+  if (block == nullptr) out_of_memory();
 }
 
 // A block move of few small slots goes as one move of a fixed size, which the compiler does

@@ -17,15 +17,7 @@ constexpr const char* source_name = "tconarr";
 // The precondition of pop_front, pop_back, front and back.
 void require_element() { CONTAINER_REQUIRE(count != 0, source_name); }
 
-void check_memory(const Book* block) {
-  if (block == nullptr) out_of_memory();
-}
-
-void make_room() {
-  if (count != capacity) return;
-  elements = array_block::grow(elements, capacity);
-  check_memory(elements);
-}
+void make_room() { array_block::make_room(elements, capacity, count); }
 
 }  // namespace
 

@@ -86,15 +86,7 @@ class TConArr {
   // The precondition of pop_front, pop_back, front and back.
   void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
 
-  void make_room() {
-    if (count != capacity) return;
-    elements = array_block::grow(elements, capacity);
-    check_memory(elements);
-  }
-
-  void check_memory(const int* block) {
-    if (block == nullptr) out_of_memory();
-  }
+  void make_room() { array_block::make_room(elements, capacity, count); }
 
   int* elements = nullptr;
   int capacity = 0;
