@@ -206,7 +206,6 @@ class Console {
   void record_output() noexcept { buffers_->recorded_end_ = output_end_; }
 
   bool output_failed() const noexcept { return buffers_->output_status_.failed; }
-  const WriteStatus& output_status() const noexcept { return buffers_->output_status(); }
 
  private:
   // Copies are made only for the slow paths: two consoles over one ConsoleBuffers would each

@@ -331,11 +331,11 @@ TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
     EXPECT_FALSE(console.output_failed()) << "nothing is handed over yet";
     console.hand_over();
     EXPECT_TRUE(console.output_failed());
-    EXPECT_EQ(console.output_status().reason, ENOSPC);
+    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
     errno = EBADF;  // what later calls leave behind does not change the reason
     console.write("more");
     console.hand_over();
-    EXPECT_EQ(console.output_status().reason, ENOSPC);
+    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
   }
   std::fclose(full);
 }
@@ -353,7 +353,7 @@ TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
     EXPECT_FALSE(console.output_failed()) << "still in the stream's buffer";
     EXPECT_EQ(console.get(), 'q');
     EXPECT_TRUE(console.output_failed());
-    EXPECT_EQ(console.output_status().reason, ENOSPC);
+    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
   }
   close(fd);
   std::fclose(full);
