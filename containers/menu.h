@@ -51,9 +51,10 @@ class Menu {
 
   // Runs the menu to its end, then hands over all output.
   MENU_LOOP void run() {
-    // The console, the container and the element read are locals of this function, never
-    // reached through this object, so that their state can stay in registers from one command
-    // to the next; the commands are carried out here, in the loop itself.
+    // The console, the reference to the container and the element read are locals of this
+    // function, never reached through this object, so that the console's positions can stay in
+    // registers from one command to the next; the commands are carried out here, in the loop
+    // itself.
     Console console(buffers_);
     Container& cont = cont_;
     Element element{};
