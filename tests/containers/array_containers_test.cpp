@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "containers/conarr.h"
+#include "containers/menu/tconarr_adapter.h"
 #include "containers/tconarr2.h"
-#include "containers/tconarr_adapter.h"
 #include "tests/containers/field_access.h"
 
 // One suite for every array container: the two classes, the template over records and the

@@ -9,9 +9,9 @@
 #include <deque>
 
 #include "containers/conarr.h"
-#include "containers/elements.h"
+#include "containers/menu/elements.h"
+#include "containers/menu/tconarr_adapter.h"
 #include "containers/tconarr.h"
-#include "containers/tconarr_adapter.h"
 #include "tests/fuzz/menu_check.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "containers/console.h"
-#include "containers/menu.h"
-#include "tests/fuzz/dialogue_model.h"
+#include "console/console.h"
+#include "containers/menu/menu.h"
+#include "tests/dialogue_model/dialogue_model.h"
 #include "tests/support/scratch_file.h"
 
 // What the fuzz targets share: running the menu driver over an input held in memory, and

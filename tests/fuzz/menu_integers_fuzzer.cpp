@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "containers/conarr.h"
-#include "containers/elements.h"
+#include "containers/menu/elements.h"
 #include "containers/tconarr2.h"
 #include "tests/fuzz/menu_check.h"
 

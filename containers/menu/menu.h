@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "common/standard_output.h"
-#include "containers/console.h"
-#include "containers/raw_input.h"
+#include "console/console.h"
+#include "console/raw_input.h"
 
 // The interactive menu of the container programs. One key a line: 1 and 2 read an element and
 // push it at the front or back, 3 and 4 pop, 5 and 6 print the front or back element, 7 lists

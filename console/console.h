@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/standard_output.h"
-#include "containers/byte_words.h"
+#include "console/byte_words.h"
 
 // The byte rules of the console's input, and searches over its bytes.
 namespace console_bytes {

@@ -1,4 +1,4 @@
-#include "containers/bits.h"
+#include "common/compiler.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
+#include "tests/dialogue_model/dialogue_model.h"
 #include "tests/e2e/case_file.h"
-#include "tests/fuzz/dialogue_model.h"
 #include "tests/support/run_program.h"
 #include "tests/support/same_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "tests/fuzz/dialogue_model.h"
+#include "tests/dialogue_model/dialogue_model.h"
 
 namespace dialogue_model {
 

@@ -1,7 +1,7 @@
 // The line model that the fuzz targets trust, held against the end-to-end cases of the menu
 // programs, and the check that a difference from it does stop a fuzz run.
 
-#include "tests/fuzz/dialogue_model.h"
+#include "tests/dialogue_model/dialogue_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "containers/elements.h"
+#include "containers/menu/elements.h"
 #include "tests/e2e/case_test.h"
 #include "tests/fuzz/menu_check.h"
 #include "tests/support/same_bytes.h"

@@ -1,4 +1,4 @@
-#include "containers/raw_input.h"
+#include "console/raw_input.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,9 +1,9 @@
-#include "containers/console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "containers/raw_input.h"
+#include "console/raw_input.h"
 
 ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
     : in_(in), out_(out), recorded_end_(output_), input_() {}

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "containers/bits.h"
+#include "common/compiler.h"
 
 // Bytes taken eight at a time, in one 64-bit word whose lowest byte is the first of them: whole
 // searches and conversions without a branch on each byte. The words are made and put by shifts,

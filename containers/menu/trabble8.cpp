@@ -1,6 +1,6 @@
 #include "containers/conarr.h"
-#include "containers/elements.h"
-#include "containers/menu.h"
+#include "containers/menu/elements.h"
+#include "containers/menu/menu.h"
 
 int main() {
   ConArr<Book> cont;

@@ -1,5 +1,5 @@
-#include "containers/elements.h"
-#include "containers/menu.h"
+#include "containers/menu/elements.h"
+#include "containers/menu/menu.h"
 #include "containers/tconarr2.h"
 
 int main() {

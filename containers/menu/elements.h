@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "containers/bits.h"
+#include "common/compiler.h"
+#include "console/byte_words.h"
+#include "console/console.h"
 #include "containers/book.h"
-#include "containers/byte_words.h"
-#include "containers/console.h"
 
 // Console input and output of the two element kinds. The readers write their prompt, discard
 // the pending input and read one element; they return false, the element not complete, when

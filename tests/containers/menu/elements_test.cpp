@@ -1,4 +1,4 @@
-#include "containers/elements.h"
+#include "containers/menu/elements.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "containers/console.h"
+#include "console/console.h"
 #include "tests/support/captured_output.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "containers/byte_words.h"
+#include "console/byte_words.h"
 
 #include <gtest/gtest.h>
 

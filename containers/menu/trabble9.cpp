@@ -1,8 +1,8 @@
 #include <deque>
 #include <new>
 
-#include "containers/elements.h"
-#include "containers/menu.h"
+#include "containers/menu/elements.h"
+#include "containers/menu/menu.h"
 #include "containers/stops.h"
 
 int main() {

@@ -1,8 +1,0 @@
-#include "containers/elements.h"
-#include "containers/menu.h"
-#include "containers/tconarr_adapter.h"
-
-int main() {
-  TConArrModule cont;
-  return run_menu_program("trabble4", cont, books_as_blocks, module_labels);
-}
