@@ -105,7 +105,7 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
 // The same rules as the scan over the buffered bytes, one byte at a time, for an entry that
 // reaches the end of them.
 Console::Scan Console::scan_int_byte_by_byte(int& value) {
-  using namespace console_bytes;
+  using namespace decimal;
   int byte = peek();
   for (; is_space(byte); byte = peek()) get();
   if (byte == no_byte) return Scan::end_of_input;

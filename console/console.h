@@ -8,34 +8,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/compiler.h"
 #include "common/standard_output.h"
 #include "console/byte_words.h"
-
-// The byte rules of the console's input, and searches over its bytes.
-namespace console_bytes {
-
-constexpr bool is_space(int byte) noexcept {
-  return byte == ' ' || (byte >= '\t' && byte <= '\r');  // \t \n \v \f \r
-}
-
-constexpr bool is_digit(int byte) noexcept { return static_cast<unsigned>(byte - '0') < 10; }
-
-// The most digits of an int after its leading zeros; a magnitude of that many is held exactly.
-inline constexpr int max_digits = 10;
-
-inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
-                                             100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The int of a sign and a magnitude of at most max_digits digits; false when there is none.
-constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
-  constexpr std::uint64_t largest = 2147483647;
-  if (magnitude > largest + static_cast<std::uint64_t>(negative)) return false;
-  const auto wide = static_cast<std::int64_t>(magnitude);
-  value = static_cast<int>(negative ? -wide : wide);
-  return true;
-}
-
-}  // namespace console_bytes
+#include "console/decimal.h"
 
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output stream in large
@@ -58,19 +34,6 @@ constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexce
 // change any object whose address is known elsewhere, and the positions would be loaded again
 // after every byte written. The slow paths therefore run on a copy, which then replaces the
 // console. A ConsoleBuffers serves one Console, from its start.
-
-class Console;
-
-// For the routines that a loop over a console calls: the console stays in registers only when
-// every one of them is inlined into the loop, which the compilers' own judgement does not do
-// for the larger ones.
-#if defined(__GNUC__)
-#define CONSOLE_INLINE inline __attribute__((always_inline))
-#elif defined(_MSC_VER)
-#define CONSOLE_INLINE __forceinline
-#else
-#define CONSOLE_INLINE inline
-#endif
 
 class ConsoleBuffers {
  public:
@@ -255,36 +218,13 @@ class Console {
 };
 
 // Most entries lie whole in the bytes already read: they are scanned there, and only an entry
-// that reaches the end of those bytes takes the way through get and peek. The zero byte after
-// the bytes read ends each loop and each run of digits; the sign is taken without a branch on it,
-// as numbers of either sign come in any order.
-CONSOLE_INLINE Console::Scan Console::scan_int(int& value) {
-  using namespace console_bytes;
-  using namespace byte_words;
-  const char* at = next_;
-  while (is_space(*at)) ++at;
-  const bool negative = *at == '-';
-  at += static_cast<int>(negative || *at == '+');
-  if (at == end_) return scan_across_refills(value);
+// that reaches the end of those bytes takes the way through get and peek.
+FORCE_INLINE Console::Scan Console::scan_int(int& value) {
+  const decimal::ScanResult scan = decimal::scan_int(next_, end_);
+  if (scan.scan == decimal::Scan::incomplete) return scan_across_refills(value);
   line_started_ = true;
-  if (!is_digit(*at)) {
-    next_ = at;
-    return Scan::not_a_number;
-  }
-  while (*at == '0') ++at;
-  const char* const significant = at;
-  // Eight bytes at a time, without a branch on the number's width, which varies from number to
-  // number; a longer number wraps `magnitude` around and is then too long to fit.
-  std::uint64_t magnitude = 0;
-  int count = 0;
-  do {
-    const std::uint64_t word = eight_bytes(at);
-    count = leading_digits(word);
-    magnitude = magnitude * powers_of_ten[count] + value_of_digits(word, count);
-    at += count;
-  } while (count == 8);
-  if (at == end_) return scan_across_refills(value);
-  next_ = at;
-  const bool fits = at - significant <= max_digits && to_int(negative, magnitude, value);
-  return fits ? Scan::number : Scan::not_a_number;
+  next_ = scan.stop;
+  if (scan.scan == decimal::Scan::not_a_number) return Scan::not_a_number;
+  value = scan.value;
+  return Scan::number;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "common/compiler.h"
 #include "common/standard_output.h"
 #include "console/console.h"
 #include "console/raw_input.h"
@@ -31,17 +32,6 @@ inline constexpr ContLabels cont_labels{};
 inline constexpr std::string_view menu_line =
     "1=push_front 2=push_back 3=pop_front 4=pop_back 5=front 6=back 7=show q=quit: ";
 
-// For the menu loop: out of line and marked as hot, as compilers take main, and what only main
-// calls, to run once, and optimise it for size (a block copy of the container becomes a slow
-// string instruction, for one).
-#if defined(__GNUC__)
-#define MENU_LOOP __attribute__((noinline, hot))
-#elif defined(_MSC_VER)
-#define MENU_LOOP __declspec(noinline)
-#else
-#define MENU_LOOP
-#endif
-
 template <class Container, class Kind, class Labels>
 class Menu {
  public:
@@ -50,7 +40,7 @@ class Menu {
   Menu(ConsoleBuffers& buffers, Container& cont) : buffers_(buffers), cont_(cont) {}
 
   // Runs the menu to its end, then hands over all output.
-  MENU_LOOP void run() {
+  HOT_NOINLINE void run() {
     // The console, the reference to the container and the element read are locals of this
     // function, never reached through this object, so that the console's positions can stay in
     // registers from one command to the next; the commands are carried out here, in the loop
@@ -98,8 +88,8 @@ class Menu {
   // Reads an element and inserts it at the front or back; false when the input ended first.
   // The output so far is recorded before the insertion, which may end the program for want of
   // memory.
-  CONSOLE_INLINE static bool push(Console& console, Container& cont, Element& element,
-                                  bool at_front) {
+  FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
+                                bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
     console.record_output();
@@ -112,19 +102,18 @@ class Menu {
   }
 
   // Whether the container holds an element; when it holds none, the menu says so.
-  CONSOLE_INLINE static bool has_elements(Console& console, Container& cont) {
+  FORCE_INLINE static bool has_elements(Console& console, Container& cont) {
     if (!cont.empty()) return true;
     console.write("---Container leer---\n");
     return false;
   }
 
-  CONSOLE_INLINE static void print(Console& console, std::string_view label,
-                                   const Element& element) {
+  FORCE_INLINE static void print(Console& console, std::string_view label, const Element& element) {
     console.write(label);
     Kind::print(console, element);
   }
 
-  CONSOLE_INLINE static void list_contents(Console& console, Container& cont) {
+  FORCE_INLINE static void list_contents(Console& console, Container& cont) {
     console.write("show:\n");
     // The end is asked anew before each step.
     for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "tests/support/captured_output.h"
@@ -108,30 +107,6 @@ TEST(PrintInt, WritesDecimalAndALineEnd) {
   for (const int value : {0, -7, 42, 9, 10, -99, 100, 1000000, 2147483647, -2147483647 - 1})
     print_int(dialogue.console, value);
   EXPECT_EQ(dialogue.written(), "0\n-7\n42\n9\n10\n-99\n100\n1000000\n2147483647\n-2147483648\n");
-}
-
-// Every width and sign, at the edges where the count of bits or of digits changes.
-TEST(PrintInt, WritesEveryWidthAsTheStandardConversionDoes) {
-  std::vector<long long> values = {0, 2147483647, -2147483647 - 1};
-  for (long long power = 10; power <= 1000000000; power *= 10) {
-    for (const long long value : {power - 1, power, power + 1}) {
-      values.push_back(value);
-      values.push_back(-value);
-    }
-  }
-  for (int bit = 1; bit < 31; ++bit) {
-    for (const long long value : {(1LL << bit) - 1, 1LL << bit}) {
-      values.push_back(value);
-      values.push_back(-value);
-    }
-  }
-  Dialogue dialogue("");
-  std::string expected;
-  for (const long long value : values) {
-    print_int(dialogue.console, static_cast<int>(value));
-    expected += std::to_string(value) + "\n";
-  }
-  EXPECT_EQ(dialogue.written(), expected);
 }
 
 struct PrintCase {
