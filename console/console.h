@@ -42,14 +42,14 @@ class ConsoleBuffers {
   // Reads the given text, which must outlive the buffers, as if it came from a file, then
   // meets the end of input (for tests and fuzzing).
   ConsoleBuffers(std::string_view input, std::FILE* out) noexcept;
-  // Hands over the output that the console last recorded (Console::record_output), for a
-  // program that ends from inside a step, through the normal exit.
-  ~ConsoleBuffers() { hand_over(recorded_end_); }
-
   ConsoleBuffers(const ConsoleBuffers&) = delete;
   ConsoleBuffers& operator=(const ConsoleBuffers&) = delete;
 
   const WriteStatus& output_status() const noexcept { return output_status_; }
+
+  // Hands over the output up to where the console last recorded its end (Console::record_output),
+  // for a program that ends from inside a step: the out-of-memory stop.
+  void hand_over_recorded() noexcept { hand_over(recorded_end_); }
 
  private:
   friend class Console;
@@ -165,7 +165,7 @@ class Console {
   }
 
   // Lets the buffers know where the output ends now, so that an end of the program from inside
-  // the next step (the out-of-memory stop, through the normal exit) still hands it over.
+  // the next step can still hand it over (ConsoleBuffers::hand_over_recorded).
   void record_output() noexcept { buffers_->recorded_end_ = output_end_; }
 
   bool output_failed() const noexcept { return buffers_->output_status_.failed; }

@@ -15,16 +15,20 @@ namespace array_block {
 // The number of slots by which every array container grows when it is full.
 inline constexpr int grow_step = 10;
 
-// The block resized to `capacity` + grow_step slots, contents kept, with `capacity` raised to
-// match; null when no such block can be had, including when the new size would overflow.
+// Grows `block` by grow_step slots, contents kept, and raises `capacity` to match; false, with
+// both left as they were, when no such block can be had, including when the new size would
+// overflow.
 template <class T>
-T* grow(T* block, int& capacity) noexcept {
+bool grow(T*& block, int& capacity) noexcept {
   static_assert(std::is_trivially_copyable_v<T>);
-  if (capacity > std::numeric_limits<int>::max() - grow_step) return nullptr;
+  if (capacity > std::numeric_limits<int>::max() - grow_step) return false;
+  const auto slots = static_cast<std::size_t>(capacity + grow_step);
+  if (slots > std::numeric_limits<std::size_t>::max() / sizeof(T)) return false;
+  void* const grown = std::realloc(block, slots * sizeof(T));
+  if (grown == nullptr) return false;
+  block = static_cast<T*>(grown);
   capacity += grow_step;
-  const auto slots = static_cast<std::size_t>(capacity);
-  if (slots > std::numeric_limits<std::size_t>::max() / sizeof(T)) return nullptr;
-  return static_cast<T*>(std::realloc(block, slots * sizeof(T)));
+  return true;
 }
 
 // Makes room for one more slot in a block whose first `count` slots are taken: when it is full,
@@ -32,8 +36,7 @@ T* grow(T* block, int& capacity) noexcept {
 template <class T>
 void make_room(T*& block, int& capacity, int count) noexcept {
   if (count != capacity) return;
-  block = grow(block, capacity);
-  if (block == nullptr) out_of_memory();
+  if (!grow(block, capacity)) out_of_memory();
 }
 
 // A block move of few small slots goes as one move of a fixed size, which the compiler does
@@ -74,6 +77,39 @@ void shift_down(T* block, int count) noexcept {
     }
   }
   if (count > 0) std::memmove(block, block + 1, static_cast<std::size_t>(count) * sizeof(T));
+}
+
+// The bodies of the container operations, over a container's own fields: the elements in slots
+// 0 to count - 1 of `block`, which has `capacity` slots. A value to insert is copied first
+// whenever the block can move or shift under it, as it may be an element of this very block:
+// growth can release it and a shift can overwrite it. The preconditions are the containers' own.
+
+template <class T>
+void push_front(T*& block, int& capacity, int& count, const T& value) noexcept {
+  const T copy = value;
+  make_room(block, capacity, count);
+  shift_up(block, count);
+  ++count;
+  block[0] = copy;
+}
+
+template <class T>
+void push_back(T*& block, int& capacity, int& count, const T& value) noexcept {
+  if (count != capacity) {
+    block[count] = value;
+  } else {
+    const T copy = value;
+    make_room(block, capacity, count);
+    block[count] = copy;
+  }
+  ++count;
+}
+
+// Removes the front element of at least one.
+template <class T>
+void pop_front(T* block, int& count) noexcept {
+  --count;
+  shift_down(block, count);
 }
 
 }  // namespace array_block

@@ -41,32 +41,12 @@ class ConArr {
   ConArr(const ConArr&) = delete;
   ConArr& operator=(const ConArr&) = delete;
 
-  // The value is copied first: it may be an element of this very container, which growing can
-  // release and shifting can overwrite.
-  void push_front(const E& value) {
-    const E copy = value;
-    make_room();
-    array_block::shift_up(elements, count);
-    ++count;
-    elements[0] = copy;
-  }
-
-  // Without growth nothing can move under the value, so it is stored straight away.
-  void push_back(const E& value) {
-    if (count != capacity) {
-      elements[count] = value;
-    } else {
-      const E copy = value;
-      make_room();
-      elements[count] = copy;
-    }
-    ++count;
-  }
+  void push_front(const E& value) { array_block::push_front(elements, capacity, count, value); }
+  void push_back(const E& value) { array_block::push_back(elements, capacity, count, value); }
 
   void pop_front() {
     require_element();
-    --count;
-    array_block::shift_down(elements, count);
+    array_block::pop_front(elements, count);
   }
 
   void pop_back() {
@@ -96,8 +76,6 @@ class ConArr {
 
   // The precondition of pop_front, pop_back, front and back.
   void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
-
-  void make_room() { array_block::make_room(elements, capacity, count); }
 
   E* elements = nullptr;
   int capacity = 0;

@@ -17,36 +17,15 @@ constexpr const char* source_name = "tconarr";
 // The precondition of pop_front, pop_back, front and back.
 void require_element() { CONTAINER_REQUIRE(count != 0, source_name); }
 
-void make_room() { array_block::make_room(elements, capacity, count); }
-
 }  // namespace
 
-// The value is copied first: it may be an element of this very container, which growing can
-// release and shifting can overwrite.
-void push_front(const Book* value) {
-  const Book copy = *value;
-  make_room();
-  array_block::shift_up(elements, count);
-  ++count;
-  elements[0] = copy;
-}
+void push_front(const Book* value) { array_block::push_front(elements, capacity, count, *value); }
 
-// Without growth nothing can move under the value, so it is stored straight away.
-void push_back(const Book* value) {
-  if (count != capacity) {
-    elements[count] = *value;
-  } else {
-    const Book copy = *value;
-    make_room();
-    elements[count] = copy;
-  }
-  ++count;
-}
+void push_back(const Book* value) { array_block::push_back(elements, capacity, count, *value); }
 
 void pop_front() {
   require_element();
-  --count;
-  array_block::shift_down(elements, count);
+  array_block::pop_front(elements, count);
 }
 
 void pop_back() {

@@ -35,27 +35,12 @@ class TConArr {
   TConArr(const TConArr&) = delete;
   TConArr& operator=(const TConArr&) = delete;
 
-  // The value is copied first: it may be an element of this very container, which growing can
-  // release and shifting can overwrite.
-  void push_front(const int& value) {
-    const int copy = value;
-    make_room();
-    array_block::shift_up(elements, count);
-    ++count;
-    elements[0] = copy;
-  }
-
-  void push_back(const int& value) {
-    const int copy = value;
-    make_room();
-    elements[count] = copy;
-    ++count;
-  }
+  void push_front(const int& value) { array_block::push_front(elements, capacity, count, value); }
+  void push_back(const int& value) { array_block::push_back(elements, capacity, count, value); }
 
   void pop_front() {
     require_element();
-    --count;
-    array_block::shift_down(elements, count);
+    array_block::pop_front(elements, count);
   }
 
   void pop_back() {
@@ -85,8 +70,6 @@ class TConArr {
 
   // The precondition of pop_front, pop_back, front and back.
   void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
-
-  void make_room() { array_block::make_room(elements, capacity, count); }
 
   int* elements = nullptr;
   int capacity = 0;

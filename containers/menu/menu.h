@@ -7,6 +7,7 @@
 #include "common/standard_output.h"
 #include "console/console.h"
 #include "console/raw_input.h"
+#include "containers/stops.h"
 
 // The interactive menu of the container programs. One key a line: 1 and 2 read an element and
 // push it at the front or back, 3 and 4 pop, 5 and 6 print the front or back element, 7 lists
@@ -87,7 +88,7 @@ class Menu {
  private:
   // Reads an element and inserts it at the front or back; false when the input ended first.
   // The output so far is recorded before the insertion, which may end the program for want of
-  // memory.
+  // memory (see run_menu_program).
   FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
                                 bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
@@ -129,9 +130,12 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // The console gathers the output itself: unbuffered, the stream hands each of its pieces to
   // the system in one write.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  // Static, so that the out-of-memory stop, which ends the program through the normal exit,
-  // still hands the recorded output to the stream.
-  static ConsoleBuffers buffers(raw_input::standard_input, stdout);
+  ConsoleBuffers buffers(raw_input::standard_input, stdout);
+  // The out-of-memory stop ends the program from inside a push and returns to no caller: it
+  // first hands over the output recorded before the push.
+  const HandOverAtStop at_stop(
+      [](void* holder) noexcept { static_cast<ConsoleBuffers*>(holder)->hand_over_recorded(); },
+      &buffers);
   Menu<Container, Kind, Labels>(buffers, cont).run();
   return finish_standard_output(program, buffers.output_status());
 }

@@ -6,10 +6,9 @@
 #include "containers/stops.h"
 
 int main() {
-  try {
-    std::deque<int> cont;
-    return run_menu_program("trabble9", cont, integers, cont_labels);
-  } catch (const std::bad_alloc&) {
-    out_of_memory();  // the same stop as the array containers
-  }
+  // A failed allocation of the queue takes the array containers' stop at once, with no
+  // exception, which could itself find no memory.
+  std::set_new_handler(out_of_memory);
+  std::deque<int> cont;
+  return run_menu_program("trabble9", cont, integers, cont_labels);
 }

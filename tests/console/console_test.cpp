@@ -225,20 +225,19 @@ TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full + "ef");
 }
 
-// What a program that ends from inside a step leaves: the buffers hand over, at their end, the
-// output up to where the console last recorded it, and nothing twice.
-TEST(ConsoleBuffers, HandOverAtTheirEndTheOutputLastRecorded) {
+// What a program that ends from inside a step leaves: the output up to where the console last
+// recorded it, and nothing twice.
+TEST(ConsoleBuffers, HandOverTheOutputLastRecorded) {
   CapturedOutput out;
-  {
-    ConsoleBuffers buffers("", out.stream());
-    Console console(buffers);
-    console.write("handed over; ");
-    console.record_output();
-    console.hand_over();
-    console.write("recorded; ");
-    console.record_output();
-    console.write("written after the record");
-  }
+  ConsoleBuffers buffers("", out.stream());
+  Console console(buffers);
+  console.write("handed over; ");
+  console.record_output();
+  console.hand_over();
+  console.write("recorded; ");
+  console.record_output();
+  console.write("written after the record");
+  buffers.hand_over_recorded();
   EXPECT_EQ(out.text(), "handed over; recorded; ");
 }
 

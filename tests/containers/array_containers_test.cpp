@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "containers/conarr.h"
 #include "containers/menu/tconarr_adapter.h"
+#include "containers/stops.h"
 #include "containers/tconarr2.h"
 #include "tests/containers/field_access.h"
 
@@ -280,6 +282,22 @@ TYPED_TEST(ArrayContainerDeathTest, StopsOnceEmptiedAgain) {
 TYPED_TEST(ArrayContainerDeathTest, StopsWhenTheCapacityWouldPassTheLargestInt) {
   TypeParam::pretend_full(this->cont, INT_MAX - 5);
   EXPECT_EXIT(this->push_back(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
+  EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
+}
+
+// The step that a program names for the stop runs before the report, and only while named.
+TYPED_TEST(ArrayContainerDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemoryReport) {
+  TypeParam::pretend_full(this->cont, INT_MAX - 5);
+  const HandOverAtStop::Step step = [](void* holder) noexcept {
+    std::fputs(static_cast<const char*>(holder), stderr);
+  };
+  char text[] = "handed over\n";
+  const auto push_while_named = [&] {
+    const HandOverAtStop at_stop(step, text);
+    this->push_back(1);
+  };
+  EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^handed over\nOut Of Memory\n$");
+  { const HandOverAtStop at_stop(step, text); }
   EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
 }
 

@@ -4,7 +4,8 @@
 //   FAIL_REALLOC_FROM=N       the N-th call of realloc and every later one return null (the
 //                             block passed in is left as it was, as a failing realloc does)
 //   FAIL_NEW_FROM=N           the N-th call of the global operator new and every later one
-//                             throw std::bad_alloc
+//                             fail as the standard one does when memory is exhausted: the
+//                             new-handler is called, or std::bad_alloc thrown when there is none
 //   COUNT_ALLOCATION_CALLS=1  at the program's normal end, one line on standard error:
 //                             "realloc calls: R, operator new calls: M"
 //
@@ -73,12 +74,18 @@ extern "C" void* realloc(void* block, std::size_t size) noexcept {
 
 // The replaceable global allocation function. The standard library's operator new[] and nothrow
 // forms call this one, so they are counted too; the aligned forms are not.
+// A failing call goes on calling the new-handler, as the standard one retries after it, and each
+// retry fails again.
 void* operator new(std::size_t size) {
-  if (fails(++new_calls, "FAIL_NEW_FROM")) throw std::bad_alloc();
+  const bool failing = fails(++new_calls, "FAIL_NEW_FROM");
   if (size == 0) size = 1;
-  void* block = std::malloc(size);
-  if (block == nullptr) throw std::bad_alloc();
-  return block;
+  for (;;) {
+    void* block = failing ? nullptr : std::malloc(size);
+    if (block != nullptr) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (handler == nullptr) throw std::bad_alloc();
+    handler();
+  }
 }
 
 void operator delete(void* block) noexcept { std::free(block); }
