@@ -17,7 +17,7 @@
 #endif
 
 #include "common/standard_output.h"
-#include "tests/support/captured_output.h"
+#include "tests/console/dialogue.h"
 
 namespace {
 
@@ -34,13 +34,11 @@ class ScanInt : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
   const ScanCase& c = GetParam();
-  CapturedOutput out;
-  ConsoleBuffers buffers(c.input, out.stream());
-  Console console(buffers);
+  Dialogue dialogue(c.input);
   int value = -12345;
-  EXPECT_EQ(console.scan_int(value), c.scan);
+  EXPECT_EQ(dialogue.console.scan_int(value), c.scan);
   EXPECT_EQ(value, c.scan == Scan::number ? c.value : -12345) << "nothing stored on failure";
-  EXPECT_EQ(console.get(), c.next_byte);
+  EXPECT_EQ(dialogue.console.get(), c.next_byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,51 +98,41 @@ INSTANTIATE_TEST_SUITE_P(
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.
 TEST(DiscardPending, KeepsEverythingBeforeTheFirstRead) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("ab\ncd\n", out.stream());
-  Console console(buffers);
-  console.discard_pending();
-  EXPECT_EQ(console.get(), 'a');
+  Dialogue dialogue("ab\ncd\n");
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), 'a');
 }
 
 TEST(DiscardPending, ThrowsAwayTheRestOfALineOnceAByteOfItWasConsumed) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("15\n3\n", out.stream());
-  Console console(buffers);
-  EXPECT_EQ(console.get(), '1');
-  console.discard_pending();
-  EXPECT_EQ(console.get(), '3');
+  Dialogue dialogue("15\n3\n");
+  EXPECT_EQ(dialogue.console.get(), '1');
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), '3');
 }
 
 TEST(DiscardPending, KeepsTheNextLineAfterAConsumedLineEnd) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("\n\nq\n", out.stream());
-  Console console(buffers);
-  EXPECT_EQ(console.get(), '\n');
-  console.discard_pending();
-  EXPECT_EQ(console.get(), '\n');
-  console.discard_pending();
-  EXPECT_EQ(console.get(), 'q');
+  Dialogue dialogue("\n\nq\n");
+  EXPECT_EQ(dialogue.console.get(), '\n');
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), '\n');
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), 'q');
 }
 
 TEST(DiscardPending, ThrowsAwayALineWhoseFirstByteWasOnlyPeekedAt) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("abc\n42\n", out.stream());
-  Console console(buffers);
+  Dialogue dialogue("abc\n42\n");
   int value = 0;
-  EXPECT_EQ(console.scan_int(value), Scan::not_a_number);
-  console.discard_pending();
-  EXPECT_EQ(console.scan_int(value), Scan::number);
+  EXPECT_EQ(dialogue.console.scan_int(value), Scan::not_a_number);
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.scan_int(value), Scan::number);
   EXPECT_EQ(value, 42);
 }
 
 TEST(DiscardPending, EndsAtTheEndOfInputWithoutALineEnd) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("7q", out.stream());
-  Console console(buffers);
-  EXPECT_EQ(console.get(), '7');
-  console.discard_pending();
-  EXPECT_EQ(console.get(), Console::no_byte);
+  Dialogue dialogue("7q");
+  EXPECT_EQ(dialogue.console.get(), '7');
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), Console::no_byte);
 }
 
 struct LineCase {
@@ -158,18 +146,16 @@ class ReadLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLine, StoresAtMostThirtyNineBytesAndConsumesTheWholeLine) {
   const LineCase& c = GetParam();
-  CapturedOutput out;
-  ConsoleBuffers buffers(c.input, out.stream());
-  Console console(buffers);
+  Dialogue dialogue(c.input);
   char field[40];
   std::fill(std::begin(field), std::end(field), '#');
-  EXPECT_EQ(console.read_line(field, sizeof field), c.read);
+  EXPECT_EQ(dialogue.console.read_line(field, sizeof field), c.read);
   if (c.read) {
     EXPECT_EQ(std::string(field, c.field.size() + 1), c.field + '\0');
   } else {
     EXPECT_EQ(field[0], '#') << "nothing stored at the end of input";
   }
-  EXPECT_EQ(console.get(), c.next_byte);
+  EXPECT_EQ(dialogue.console.get(), c.next_byte);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,48 +183,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadLine, ReadsALineThatStraddlesTheEndOfTheFirstInputBlock) {
   const std::string first((1 << 16) - 5, 'x');
   const std::string input = first + "\nFaust und Goethe\n";
-  CapturedOutput out;
-  ConsoleBuffers buffers(input, out.stream());
-  Console console(buffers);
+  Dialogue dialogue(input);
   char field[40];
-  ASSERT_TRUE(console.read_line(field, sizeof field));
-  ASSERT_TRUE(console.read_line(field, sizeof field));
+  ASSERT_TRUE(dialogue.console.read_line(field, sizeof field));
+  ASSERT_TRUE(dialogue.console.read_line(field, sizeof field));
   EXPECT_STREQ(field, "Faust und Goethe");
-  EXPECT_EQ(console.get(), Console::no_byte);
+  EXPECT_EQ(dialogue.console.get(), Console::no_byte);
 }
 
 TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   const std::string longer(200000, 'b');
   const std::string almost_full((1 << 16) - 1, 'c');
-  CapturedOutput out;
-  ConsoleBuffers buffers("", out.stream());
-  Console console(buffers);
-  console.write("a");
-  console.write(longer);
-  EXPECT_EQ(out.text(), "a" + longer);
-  console.write("d");
-  console.write(almost_full);  // fills the buffer to its last byte
-  EXPECT_EQ(out.text(), "a" + longer) << "handed over only when the buffer cannot take a text";
-  console.write("ef");
-  EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full);
-  console.hand_over();
-  EXPECT_EQ(out.text(), "a" + longer + "d" + almost_full + "ef");
+  Dialogue dialogue("");
+  dialogue.console.write("a");
+  dialogue.console.write(longer);
+  EXPECT_EQ(dialogue.out.text(), "a" + longer);
+  dialogue.console.write("d");
+  dialogue.console.write(almost_full);  // fills the buffer to its last byte
+  EXPECT_EQ(dialogue.out.text(), "a" + longer)
+      << "handed over only when the buffer cannot take a text";
+  dialogue.console.write("ef");
+  EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full);
+  dialogue.console.hand_over();
+  EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full + "ef");
 }
 
 // What a program that ends from inside a step leaves: the output up to where the console last
 // recorded it, and nothing twice.
 TEST(ConsoleBuffers, HandOverTheOutputLastRecorded) {
-  CapturedOutput out;
-  ConsoleBuffers buffers("", out.stream());
-  Console console(buffers);
-  console.write("handed over; ");
-  console.record_output();
-  console.hand_over();
-  console.write("recorded; ");
-  console.record_output();
-  console.write("written after the record");
-  buffers.hand_over_recorded();
-  EXPECT_EQ(out.text(), "handed over; recorded; ");
+  Dialogue dialogue("");
+  dialogue.console.write("handed over; ");
+  dialogue.console.record_output();
+  dialogue.console.hand_over();
+  dialogue.console.write("recorded; ");
+  dialogue.console.record_output();
+  dialogue.console.write("written after the record");
+  dialogue.buffers.hand_over_recorded();
+  EXPECT_EQ(dialogue.out.text(), "handed over; recorded; ");
 }
 
 // A file descriptor holding the given bytes, read from its start; the file goes with it.
@@ -259,15 +240,13 @@ int descriptor_with(const std::string& bytes) {
 
 TEST(ConsoleOnADescriptor, DiscardsALineLongerThanManyBuffers) {
   const int fd = descriptor_with("1" + std::string(1 << 20, 'x') + "\nq\n");
-  CapturedOutput out;
+  Dialogue dialogue(fd);
   {
-    ConsoleBuffers buffers(fd, out.stream());
-    Console console(buffers);
-    EXPECT_EQ(console.get(), '1');
-    console.discard_pending();
-    EXPECT_EQ(console.get(), 'q');
-    EXPECT_EQ(console.get(), '\n');
-    EXPECT_EQ(console.get(), Console::no_byte);
+    EXPECT_EQ(dialogue.console.get(), '1');
+    dialogue.console.discard_pending();
+    EXPECT_EQ(dialogue.console.get(), 'q');
+    EXPECT_EQ(dialogue.console.get(), '\n');
+    EXPECT_EQ(dialogue.console.get(), Console::no_byte);
   }
   close(fd);
 }
@@ -276,12 +255,10 @@ TEST(ConsoleOnADescriptor, ReadsANumberSplitAcrossBufferRefills) {
   // The number's digits straddle the end of the first 64 KiB block.
   const std::string padding((1 << 16) - 3, ' ');
   const int fd = descriptor_with(padding + "123456\n");
-  CapturedOutput out;
+  Dialogue dialogue(fd);
   {
-    ConsoleBuffers buffers(fd, out.stream());
-    Console console(buffers);
     int value = 0;
-    EXPECT_EQ(console.scan_int(value), Scan::number);
+    EXPECT_EQ(dialogue.console.scan_int(value), Scan::number);
     EXPECT_EQ(value, 123456);
   }
   close(fd);
@@ -289,14 +266,12 @@ TEST(ConsoleOnADescriptor, ReadsANumberSplitAcrossBufferRefills) {
 
 TEST(ConsoleOnADescriptor, WritesOutPendingOutputBeforeItWaitsForInput) {
   const int fd = descriptor_with("q");
-  CapturedOutput out;
+  Dialogue dialogue(fd);
   {
-    ConsoleBuffers buffers(fd, out.stream());
-    Console console(buffers);
-    console.write("prompt: ");
-    EXPECT_EQ(out.delivered(), "");
-    EXPECT_EQ(console.get(), 'q');
-    EXPECT_EQ(out.delivered(), "prompt: ");
+    dialogue.console.write("prompt: ");
+    EXPECT_EQ(dialogue.out.delivered(), "");
+    EXPECT_EQ(dialogue.console.get(), 'q');
+    EXPECT_EQ(dialogue.out.delivered(), "prompt: ");
   }
   close(fd);
 }

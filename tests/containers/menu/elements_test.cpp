@@ -6,22 +6,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "tests/support/captured_output.h"
+#include "tests/console/dialogue.h"
 
 namespace {
-
-// A console over the given input, which must outlive it, and what it has written so far.
-struct Dialogue {
-  explicit Dialogue(std::string_view input) : buffers(input, out.stream()), console(buffers) {}
-  std::string written() {
-    console.hand_over();
-    return out.text();
-  }
-
-  CapturedOutput out;
-  ConsoleBuffers buffers;
-  Console console;
-};
 
 Book book(const char* title, const char* author) {
   Book b{};
