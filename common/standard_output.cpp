@@ -4,8 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-int finish_standard_output(const char* program, WriteStatus earlier) noexcept {
-  WriteStatus status = earlier;
+namespace {
+
+// The one line that reports a failed read or write: what failed and, when known, why.
+void report(const char* program, const char* what, int reason) noexcept {
+  if (reason == 0) {
+    std::fprintf(stderr, "%s: %s error\n", program, what);
+  } else {
+    std::fprintf(stderr, "%s: %s error: %s\n", program, what, std::strerror(reason));
+  }
+}
+
+}  // namespace
+
+int finish_standard_output(const char* program, StreamStatus output, StreamStatus input) noexcept {
+  StreamStatus status = output;
   if (!status.failed) {
     errno = 0;
     if (std::fflush(stdout) != 0) {
@@ -14,11 +27,11 @@ int finish_standard_output(const char* program, WriteStatus earlier) noexcept {
       status = {true, 0};  // an earlier write failed; errno no longer tells why
     }
   }
-  if (!status.failed) return 0;
-  if (status.reason == 0) {
-    std::fprintf(stderr, "%s: write error\n", program);
-  } else {
-    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(status.reason));
+  // A read error is recorded only while output is sound: it is then the first failure.
+  if (input.failed) {
+    report(program, "read", input.reason);
+  } else if (status.failed) {
+    report(program, "write", status.reason);
   }
-  return 1;
+  return input.failed || status.failed ? 1 : 0;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-// How writing to standard output went: whether a write failed and, when the failing call itself
+// How reading or writing a stream went: whether a call failed and, when the failing call itself
 // named one, the reason (its errno value; 0 when it named none).
-struct WriteStatus {
+struct StreamStatus {
   bool failed = false;
   int reason = 0;
 };
 
-// The last step of every program: standard output is written out, and a write that failed (a
-// full disk, a closed terminal) ends the program with status 1 and one line on standard error
-// instead of passing for success: "PROGRAM: write error: REASON" when the failing call named
-// its reason, "PROGRAM: write error" when it failed unseen, inside an earlier call whose errno
-// may have changed since. `earlier` is what the program's own writes found before.
-int finish_standard_output(const char* program, WriteStatus earlier = {}) noexcept;
+// The last step of every program: standard output is written out, and a failed read or write
+// ends the program with status 1 and one line on standard error instead of passing for success.
+// `input` is how the program's reading of standard input went, `output` what its own writes
+// found before. A read error is reported when there was one, as "PROGRAM: read error: REASON";
+// otherwise a write error (a full disk, a closed terminal), as "PROGRAM: write error: REASON"
+// when the failing call named its reason and "PROGRAM: write error" when it failed unseen,
+// inside an earlier call whose errno may have changed since.
+int finish_standard_output(const char* program, StreamStatus output = {},
+                           StreamStatus input = {}) noexcept;

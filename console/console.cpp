@@ -14,17 +14,23 @@ ConsoleBuffers::ConsoleBuffers(std::string_view input, std::FILE* out) noexcept
 }
 
 long ConsoleBuffers::refill(char*& output_end) {
+  if (input_ended_) return 0;
+  long got = 0;
   if (in_ < 0) {
-    if (text_.empty()) return 0;
-    const std::size_t got = std::min(text_.size(), buffer_size);
-    std::memcpy(input_, text_.data(), got);
-    text_.remove_prefix(got);
-    return static_cast<long>(got);
+    const std::size_t taken = std::min(text_.size(), buffer_size);
+    if (taken > 0) std::memcpy(input_, text_.data(), taken);  // an empty text may have no data
+    text_.remove_prefix(taken);
+    got = static_cast<long>(taken);
+  } else {
+    hand_over(output_end);
+    output_end = output_;
+    flush();
+    got = raw_input::read_some(in_, input_, buffer_size);
+    // Only the first failure is reported: a read error after failed output is not recorded.
+    if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
   }
-  hand_over(output_end);
-  output_end = output_;
-  flush();
-  return raw_input::read_some(in_, input_, buffer_size);
+  input_ended_ = got <= 0;
+  return got;
 }
 
 void ConsoleBuffers::hand_over(const char* end) noexcept {
@@ -99,11 +105,19 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
     line_started_ = true;
   } while (fill());
   field[length] = '\0';
-  return true;
+  return !buffers_->input_status_.failed;  // a line that a read error cut short is not one
 }
 
-// The same rules as the scan over the buffered bytes, one byte at a time, for an entry that
-// reaches the end of them.
+// An entry that reaches the end of the bytes read; one that a read error cut short is not one.
+Console::Scan Console::scan_int_across_refills(int& value) {
+  int scanned = 0;
+  const Scan scan = scan_int_byte_by_byte(scanned);
+  if (buffers_->input_status_.failed) return Scan::end_of_input;
+  if (scan == Scan::number) value = scanned;
+  return scan;
+}
+
+// The same rules as the scan over the buffered bytes (decimal::scan_int), one byte at a time.
 Console::Scan Console::scan_int_byte_by_byte(int& value) {
   using namespace decimal;
   int byte = peek();

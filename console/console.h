@@ -24,10 +24,13 @@
 // handed over and the stream flushed, so a prompt is visible before the program waits for its
 // answer; input already buffered costs no flush and no system call.
 //
-// The first failed hand-over or flush is remembered with the reason the failing call gave;
-// output after it is dropped.
+// The end of the input is final: once a read has found it, no read is made again, so that one
+// Ctrl-D at a terminal ends the input for good. A read error ends the input too, and is
+// remembered with its reason; an element that it cut short counts for nothing. The first failed
+// hand-over or flush is remembered with the reason the failing call gave; output after it is
+// dropped, and a read error after it is not remembered, so that only the first failure counts.
 //
-// Two parts: ConsoleBuffers holds the buffers, the streams and the output status; a Console is
+// Two parts: ConsoleBuffers holds the buffers, the streams and their status; a Console is
 // a small value, its positions in those buffers, with the reading and writing. A loop keeps its
 // Console in a local variable whose address is never taken, so that the compiler can keep the
 // positions in registers: a byte stored through a pointer could, as far as the compiler knows,
@@ -45,7 +48,8 @@ class ConsoleBuffers {
   ConsoleBuffers(const ConsoleBuffers&) = delete;
   ConsoleBuffers& operator=(const ConsoleBuffers&) = delete;
 
-  const WriteStatus& output_status() const noexcept { return output_status_; }
+  const StreamStatus& output_status() const noexcept { return output_status_; }
+  const StreamStatus& input_status() const noexcept { return input_status_; }
 
   // Hands over the output up to where the console last recorded its end (Console::record_output),
   // for a program that ends from inside a step: the out-of-memory stop.
@@ -54,9 +58,10 @@ class ConsoleBuffers {
  private:
   friend class Console;
 
-  // Reads more input into the input buffer: the number of bytes read, 0 or less at the end of
-  // the input or on a read error. Before a read that may wait, the output up to `output_end` is
-  // handed over, `output_end` set back to the buffer's start, and the stream flushed.
+  // Reads more input into the input buffer: the number of bytes read, 0 or less once the input
+  // has ended, by its end or by a read error. Before a read that may wait, the output up to
+  // `output_end` is handed over, `output_end` set back to the buffer's start, and the stream
+  // flushed.
   long refill(char*& output_end);
   // Hands over the output buffer up to `end`, without flushing the stream.
   void hand_over(const char* end) noexcept;
@@ -68,7 +73,9 @@ class ConsoleBuffers {
   int in_;                 // -1 for a fixed text
   std::string_view text_;  // what is left of a fixed text
   std::FILE* out_;
-  WriteStatus output_status_;
+  StreamStatus output_status_;
+  StreamStatus input_status_;
+  bool input_ended_ = false;
   char* recorded_end_;
   // The bytes read, the zero byte after them, and room to read a word of eight bytes from any
   // of them; all set, so that no word holds an indeterminate byte.
@@ -194,7 +201,7 @@ class Console {
     return on_copy([](Console& copy) { return copy.fill(); });
   }
   Scan scan_across_refills(int& value) {
-    return on_copy([&value](Console& copy) { return copy.scan_int_byte_by_byte(value); });
+    return on_copy([&value](Console& copy) { return copy.scan_int_across_refills(value); });
   }
 
   // The slow paths, which only ever run on a copy.
@@ -202,6 +209,7 @@ class Console {
   void discard_rest_of_line();
   void write_past_buffer(std::string_view text);
   bool read_line_across_refills(char* field, std::size_t size);
+  Scan scan_int_across_refills(int& value);
   Scan scan_int_byte_by_byte(int& value);
 
   std::size_t room() const noexcept {

@@ -137,5 +137,5 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
       [](void* holder) noexcept { static_cast<ConsoleBuffers*>(holder)->hand_over_recorded(); },
       &buffers);
   Menu<Container, Kind, Labels>(buffers, cont).run();
-  return finish_standard_output(program, buffers.output_status());
+  return finish_standard_output(program, buffers.output_status(), buffers.input_status());
 }

@@ -338,7 +338,7 @@ TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
 struct FinishCase {
   const char* name;
   void (*prepare)();
-  WriteStatus earlier;  // what the program's own writes found
+  StreamStatus earlier;  // what the program's own writes found
   int status;
   std::string report;  // a pattern for standard error
 };
@@ -398,9 +398,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    1,
                    write_error("")},
-        FinishCase{"SeenWithItsReason", [] { errno = EBADF; }, WriteStatus{true, ENOSPC}, 1,
+        FinishCase{"SeenWithItsReason", [] { errno = EBADF; }, StreamStatus{true, ENOSPC}, 1,
                    write_error(no_space)},
-        FinishCase{"SeenWithoutAReason", [] {}, WriteStatus{true, 0}, 1, write_error("")}),
+        FinishCase{"SeenWithoutAReason", [] {}, StreamStatus{true, 0}, 1, write_error("")}),
     [](const testing::TestParamInfo<FinishCase>& end) { return std::string(end.param.name); });
 
 }  // namespace
