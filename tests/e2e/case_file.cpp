@@ -162,9 +162,9 @@ struct CaseSource {
 
 namespace {
 
-const char* const case_keys[] = {"programs", "args",           "env",
-                                 "stdin",    "stdout",         "stderr",
-                                 "status",   "windows_stdout", "stdout_to"};
+const char* const case_keys[] = {"programs",  "args",      "env",    "stdin",
+                                 "stdout",    "stderr",    "status", "windows_stdout",
+                                 "stdout_to", "stdin_from"};
 
 // Reads case files, and the files they include, into listed cases.
 class CaseFileReader {
@@ -284,6 +284,7 @@ EndToEndCase ListedCase::load() const {
   c.expected_out = s.decoded("stdout", program);
   c.expected_err = s.decoded("stderr", program);
   c.stdout_to = s.decoded("stdout_to", program);
+  c.stdin_from = s.decoded("stdin_from", program);
   const std::string status = s.decoded("status", program);
   c.expected_status = status.empty() ? 0 : status_of(status);
   if (s.values.count("windows_stdout") != 0)
@@ -315,6 +316,8 @@ EndToEndCase for_this_platform(EndToEndCase c) {
   if (c.stdout_to.rfind("/dev/", 0) == 0)
     c.skip_reason =
         "standard output goes to the POSIX device " + c.stdout_to + ", which Windows does not have";
+  if (!c.stdin_from.empty())
+    c.skip_reason = "standard input is a directory or a closed descriptor, as POSIX has them";
   return c;
 }
 #else

@@ -20,7 +20,9 @@
 //                         stderr, status, stdout_to (a path that receives standard output, which
 //                         is then not compared), env (NAME=value entries for the program),
 //                         windows_stdout (the standard output on Windows, where the input means
-//                         more than its line ends there; see `for_this_platform`).
+//                         more than its line ends there; see `for_this_platform`), stdin_from
+//                         (a path opened as standard input instead of stdin, or "closed" for no
+//                         standard input at all).
 //   define NAME = value   outside a case: a text for the values after it.
 //   include PATH          outside a case: the definitions of another file, PATH relative to
 //                         this one, as if they stood here ("*.defines" files hold only these).
@@ -46,6 +48,7 @@ struct EndToEndCase {
   std::string expected_out;
   std::string expected_err;
   std::string stdout_to;
+  std::string stdin_from;
   int expected_status = 0;
   std::optional<std::string> expected_out_on_windows;
   std::string skip_reason;  // set by for_this_platform when the case cannot run here

@@ -34,7 +34,13 @@ std::string back_check_line(const std::string& source_root) {
 void check_case(const EndToEndCase& listed) {
   const EndToEndCase c = for_this_platform(listed);
   if (!c.skip_reason.empty()) GTEST_SKIP() << c.skip_reason;
-  const ProgramResult result = run_program({c.program, c.args, c.input, c.stdout_to, c.env});
+  ProgramRun run{c.program, c.args, c.input, c.stdout_to, c.env};
+  if (c.stdin_from == "closed") {
+    run.stdin_closed = true;
+  } else {
+    run.stdin_path = c.stdin_from;
+  }
+  const ProgramResult result = run_program(run);
   ASSERT_FALSE(result.timed_out) << c.program << " did not end";
   ASSERT_FALSE(result.output_limit_reached)
       << c.program << " was stopped after writing " << (output_limit_bytes >> 20)

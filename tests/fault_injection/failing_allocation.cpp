@@ -1,11 +1,15 @@
 // A test-only library, preloaded into a built program (LD_PRELOAD), that makes heap allocation
-// fail from a chosen call on, so that the program's out-of-memory stop runs for real.
+// fail from a chosen call on, so that the program's out-of-memory stop runs for real, and one
+// read of standard input fail, so that its read error does.
 //
 //   FAIL_REALLOC_FROM=N       the N-th call of realloc and every later one return null (the
 //                             block passed in is left as it was, as a failing realloc does)
 //   FAIL_NEW_FROM=N           the N-th call of the global operator new and every later one
 //                             fail as the standard one does when memory is exhausted: the
 //                             new-handler is called, or std::bad_alloc thrown when there is none
+//   FAIL_READ_AT=N            the N-th call of read on standard input (descriptor 0) fails, once,
+//                             with the errno that FAIL_READ_ERRNO names: EIO (the default),
+//                             EINTR or EAGAIN; later calls read as usual
 //   COUNT_ALLOCATION_CALLS=1  at the program's normal end, one line on standard error:
 //                             "realloc calls: R, operator new calls: M"
 //
@@ -15,6 +19,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,9 +28,11 @@
 namespace {
 
 using Realloc = void* (*)(void*, std::size_t);
+using Read = ssize_t (*)(int, void*, std::size_t);
 
 unsigned long realloc_calls = 0;
 unsigned long new_calls = 0;
+unsigned long standard_input_reads = 0;
 
 // The number in the variable, or 0 (never fail) when it is unset or no positive number.
 unsigned long first_failing_call(const char* variable) {
@@ -41,15 +48,32 @@ bool fails(unsigned long call, const char* variable) {
   return first != 0 && call >= first;
 }
 
+// The routine that this library's own one of that name stands before.
+template <class Function>
+Function next_routine(const char* name) {
+  void* symbol = dlsym(RTLD_NEXT, name);
+  Function function = nullptr;
+  static_assert(sizeof function == sizeof symbol);
+  std::memcpy(&function, &symbol, sizeof function);
+  return function;
+}
+
 Realloc real_realloc() {
-  static Realloc real = [] {
-    void* symbol = dlsym(RTLD_NEXT, "realloc");
-    Realloc function = nullptr;
-    static_assert(sizeof function == sizeof symbol);
-    std::memcpy(&function, &symbol, sizeof function);
-    return function;
-  }();
+  static const Realloc real = next_routine<Realloc>("realloc");
   return real;
+}
+
+Read real_read() {
+  static const Read real = next_routine<Read>("read");
+  return real;
+}
+
+// The errno that FAIL_READ_ERRNO names.
+int read_error() {
+  const char* name = std::getenv("FAIL_READ_ERRNO");
+  if (name != nullptr && std::strcmp(name, "EINTR") == 0) return EINTR;
+  if (name != nullptr && std::strcmp(name, "EAGAIN") == 0) return EAGAIN;
+  return EIO;
 }
 
 // Written with write(2): the program's streams may be in any state at its end.
@@ -66,6 +90,14 @@ __attribute__((destructor)) void report_calls() {
 }
 
 }  // namespace
+
+extern "C" ssize_t read(int descriptor, void* buffer, std::size_t size) {
+  if (descriptor == 0 && ++standard_input_reads == first_failing_call("FAIL_READ_AT")) {
+    errno = read_error();
+    return -1;
+  }
+  return real_read()(descriptor, buffer, size);
+}
 
 extern "C" void* realloc(void* block, std::size_t size) noexcept {
   if (fails(++realloc_calls, "FAIL_REALLOC_FROM")) return nullptr;

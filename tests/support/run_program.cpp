@@ -86,11 +86,17 @@ bool overridden(const std::string& entry, const std::vector<std::string>& own) {
   return false;
 }
 
-// In the child, between fork and exec (async-signal-safe calls only): the streams, a cap on
+// In the child, between fork and exec (async-signal-safe calls only): the streams (one of -1
+// closed), a cap on
 // the size of every file it writes, no core file, and SIGXFSZ ending it at the cap.
 [[noreturn]] void exec_child(const int streams[3], int report, char** argv, char** envp) {
-  for (int fd = 0; fd < 3; ++fd)
-    if (dup2(streams[fd], fd) < 0) _exit(127);
+  for (int fd = 0; fd < 3; ++fd) {
+    if (streams[fd] < 0) {
+      close(fd);
+    } else if (dup2(streams[fd], fd) < 0) {
+      _exit(127);
+    }
+  }
   rlimit size{};
   getrlimit(RLIMIT_FSIZE, &size);
   size.rlim_cur = std::min<rlim_t>(output_limit_bytes, size.rlim_max);
@@ -111,10 +117,10 @@ ProgramResult run_program(const ProgramRun& run) {
   TempFile in, out, err;
   in.write(run.input);
   const bool capture_out = run.stdout_path.empty();
-  const Descriptor in_fd(in.path(), O_RDONLY);
+  const Descriptor in_fd(run.stdin_path.empty() ? in.path() : run.stdin_path, O_RDONLY);
   const Descriptor out_fd(capture_out ? out.path() : run.stdout_path, O_WRONLY | O_TRUNC);
   const Descriptor err_fd(err.path(), O_WRONLY | O_TRUNC);
-  const int streams[3] = {in_fd.fd(), out_fd.fd(), err_fd.fd()};
+  const int streams[3] = {run.stdin_closed ? -1 : in_fd.fd(), out_fd.fd(), err_fd.fd()};
 
   std::vector<std::string> argv = command_words(run);
   std::vector<std::string> envp;
