@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "tests/support/run_program.h"
 #include "tests/terminal/program_session.h"
@@ -54,6 +56,22 @@ TEST_P(IntegersOverPipes, EndsWhenTheInputEndsAtTheMenu) {
   EXPECT_TRUE(session.ends_with_status(0));
 }
 
+// A non-blocking input answers a read that finds nothing yet with EAGAIN, which is no end of
+// input: the program waits for what comes later, also when the writer pauses inside an entry.
+TEST_P(IntegersOverPipes, WaitsOnANonBlockingInputThatComesSlowly) {
+  ProgramSession session =
+      ProgramSession::over_pipes(program_path(GetParam()), {}, ProgramSession::Input::non_blocking);
+  ASSERT_TRUE(session.expect(menu));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.send("2\n12");
+  ASSERT_TRUE(session.expect("push_back, int-Zahl: "));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.send("34\n7\n");
+  ASSERT_TRUE(session.expect(std::string(menu) + menu_after("show:\n1234\n")));
+  session.close_input();
+  EXPECT_TRUE(session.ends_with_status(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, IntegersOverPipes, testing::Values("trabble6", "trabble9"),
                          program_name);
 
@@ -66,6 +84,22 @@ TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaiting) {
   ASSERT_TRUE(answered(session, "Faust", "Autor: "));
   ASSERT_TRUE(answered(session, "Goethe", menu));
   ASSERT_TRUE(answered(session, "q", ""));
+  EXPECT_TRUE(session.ends_with_status(0));
+}
+
+TEST_P(BooksOverPipes, WaitsOnANonBlockingInputThatComesSlowly) {
+  ProgramSession session =
+      ProgramSession::over_pipes(program_path(GetParam()), {}, ProgramSession::Input::non_blocking);
+  ASSERT_TRUE(session.expect(menu));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.send("2\nFau");
+  ASSERT_TRUE(session.expect("push_back, Titel: "));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.send("st\nGoe");
+  ASSERT_TRUE(session.expect("Autor: "));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  session.send("the\nq\n");
+  ASSERT_TRUE(session.expect(menu));
   EXPECT_TRUE(session.ends_with_status(0));
 }
 

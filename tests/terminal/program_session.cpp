@@ -111,7 +111,7 @@ ProgramSession ProgramSession::in_terminal(const std::string& program,
 }
 
 ProgramSession ProgramSession::over_pipes(const std::string& program,
-                                          const std::vector<std::string>& args) {
+                                          const std::vector<std::string>& args, Input input) {
   Arguments arguments(program, args);
   std::signal(SIGPIPE, SIG_IGN);  // a program that has ended fails the test, not ends it
   int to_program[2];
@@ -126,6 +126,7 @@ ProgramSession ProgramSession::over_pipes(const std::string& program,
         dup2(from_program[1], STDERR_FILENO) < 0) {
       _exit(127);
     }
+    if (input == Input::non_blocking && fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK) != 0) _exit(127);
     execv(arguments.argv()[0], arguments.argv());
     _exit(127);
   }

@@ -27,10 +27,15 @@ class ProgramSession {
   // written as a carriage return and a line end.
   static ProgramSession in_terminal(const std::string& program,
                                     const std::vector<std::string>& args = {});
+  // How the program's standard input is opened over a pipe: as usual, or non-blocking, as a
+  // parent or a description shared with another process may leave it.
+  enum class Input { blocking, non_blocking };
+
   // Starts `program` (with `args`) with a pipe from the test as standard input and one to the test
   // as standard output and standard error, which share it as they share a terminal.
   static ProgramSession over_pipes(const std::string& program,
-                                   const std::vector<std::string>& args = {});
+                                   const std::vector<std::string>& args = {},
+                                   Input input = Input::blocking);
 
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;

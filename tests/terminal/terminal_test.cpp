@@ -39,6 +39,29 @@ testing::AssertionResult ends_at_ctrl_d(ProgramSession& session) {
   return session.ends_with_status(0);
 }
 
+// Once the program waits, types `keys` without Enter and then Ctrl-D, which hands them over as
+// they are: the screen shows them and `answer`, and the program waits again. A second Ctrl-D
+// ends the input for good: the program shows `last` and ends with status 0, as it does at the
+// end of a file that ends with those bytes.
+testing::AssertionResult ends_at_the_second_ctrl_d(ProgramSession& session, std::string_view keys,
+                                                   std::string_view answer, std::string_view last) {
+  if (auto waiting = session.waits_for_input(); !waiting) {
+    return waiting << "\n  before typing \"" << escaped(keys) << "\"";
+  }
+  session.type(std::string(keys) + std::string(ctrl_d));
+  if (auto shown = session.expect(std::string(keys) + on_screen(answer)); !shown) {
+    return shown << "\n  after the first Ctrl-D";
+  }
+  if (auto waiting = session.waits_for_input(); !waiting) {
+    return waiting << "\n  before the second Ctrl-D";
+  }
+  session.type(ctrl_d);
+  if (auto shown = session.expect(on_screen(last)); !shown) {
+    return shown << "\n  after the second Ctrl-D";
+  }
+  return session.ends_with_status(0);
+}
+
 class IntegersInTerminal : public testing::TestWithParam<const char*> {
  protected:
   ProgramSession session = ProgramSession::in_terminal(program_path(GetParam()));
@@ -87,6 +110,19 @@ TEST_P(IntegersInTerminal, EndsAtCtrlDAtThePrompt) {
   EXPECT_TRUE(ends_at_ctrl_d(session));
 }
 
+TEST_P(IntegersInTerminal, EndsAtTheSecondCtrlDAfterANumberWithoutEnter) {
+  ASSERT_TRUE(session.expect(on_screen(menu)));
+  ASSERT_TRUE(typed(session, "2", "push_back, int-Zahl: "));
+  EXPECT_TRUE(ends_at_the_second_ctrl_d(session, "5", "", menu));
+}
+
+TEST_P(IntegersInTerminal, EndsAtTheSecondCtrlDAfterAKeyWithoutEnter) {
+  ASSERT_TRUE(session.expect(on_screen(menu)));
+  ASSERT_TRUE(typed(session, "2", "push_back, int-Zahl: "));
+  ASSERT_TRUE(typed(session, "3", menu));
+  EXPECT_TRUE(ends_at_the_second_ctrl_d(session, "7", menu_after("show:\n3\n"), ""));
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, IntegersInTerminal, testing::Values("trabble6", "trabble9"),
                          program_name);
 
@@ -119,6 +155,12 @@ TEST_P(BooksInTerminal, EndsAtCtrlDAtTheAuthor) {
   ASSERT_TRUE(typed(session, "1", "push_front, Titel: "));
   ASSERT_TRUE(typed(session, "Faust", "Autor: "));
   EXPECT_TRUE(ends_at_ctrl_d(session));
+}
+
+TEST_P(BooksInTerminal, EndsAtTheSecondCtrlDAfterATitleWithoutEnter) {
+  ASSERT_TRUE(session.expect(on_screen(menu)));
+  ASSERT_TRUE(typed(session, "1", "push_front, Titel: "));
+  EXPECT_TRUE(ends_at_the_second_ctrl_d(session, "Faust", "", "Autor: "));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BooksInTerminal, testing::Values("trabble4", "trabble8"),
