@@ -34,7 +34,12 @@ std::string back_check_line(const std::string& source_root) {
 void check_case(const EndToEndCase& listed) {
   const EndToEndCase c = for_this_platform(listed);
   if (!c.skip_reason.empty()) GTEST_SKIP() << c.skip_reason;
-  ProgramRun run{c.program, c.args, c.input, c.stdout_to, c.env};
+  ProgramRun run;
+  run.program = c.program;
+  run.args = c.args;
+  run.input = c.input;
+  run.stdout_path = c.stdout_to;
+  run.env = c.env;
   if (c.stdin_from == "closed") {
     run.stdin_closed = true;
   } else {
