@@ -1,5 +1,5 @@
-// What the POSIX and the Windows form of run_program share: where a program is, and the words
-// of a run's command line.
+// What the POSIX and the Windows form of run_program share, and the terminal sessions too: where
+// a program is, and the words of the command line that starts it.
 #include <cstdlib>
 #include <sstream>
 
@@ -29,9 +29,18 @@ std::string program_path(const std::string& name) {
   return std::string(PROGRAM_DIR) + "/" + name + PROGRAM_SUFFIX;
 }
 
-std::vector<std::string> command_words(const ProgramRun& run) {
+std::vector<std::string> command_words(const std::string& program,
+                                       const std::vector<std::string>& args) {
   std::vector<std::string> command = words(std::getenv("RUN_PROGRAM_UNDER"));
-  command.push_back(program_path(run.program));
-  command.insert(command.end(), run.args.begin(), run.args.end());
+#ifdef PROGRAM_EMULATOR
+  const std::vector<std::string> emulator = words(PROGRAM_EMULATOR);
+  command.insert(command.end(), emulator.begin(), emulator.end());
+#endif
+  command.push_back(program_path(program));
+  command.insert(command.end(), args.begin(), args.end());
   return command;
+}
+
+std::vector<std::string> command_words(const ProgramRun& run) {
+  return command_words(run.program, run.args);
 }

@@ -12,6 +12,8 @@
 // When the environment variable RUN_PROGRAM_UNDER is set, its blank-separated words are put in
 // front of the program's command line: the program then runs under that tool (for example
 // "valgrind --error-exitcode=99 ..."), which sees the same input and writes to the same streams.
+// A build for another processor (the aarch64 and s390x presets) starts its programs under its
+// emulator in any case: CMake gives its command as PROGRAM_EMULATOR, which comes after the tool.
 // Captured streams go to temporary files in TMPDIR (or /tmp), removed after the run.
 
 // Some MiB above the largest output of any case (about 3.3 MB).
@@ -39,8 +41,12 @@ struct ProgramRun {
 
 ProgramResult run_program(const ProgramRun& run);
 
-// The words of the run's command line: those of RUN_PROGRAM_UNDER, the program's path, and
-// the run's arguments.
+// The words of the command line that starts a program of the build with the given arguments:
+// those of RUN_PROGRAM_UNDER, those of the build's emulator if it has one, the program's path,
+// and the arguments.
+std::vector<std::string> command_words(const std::string& program,
+                                       const std::vector<std::string>& args);
+// The same for a run.
 std::vector<std::string> command_words(const ProgramRun& run);
 
 // The path of a program in the build's program folder.

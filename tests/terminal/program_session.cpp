@@ -24,11 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The argument vector of a program, made before the fork: the child only calls exec.
+// The argument vector of a program, made before the fork: the child only calls exec. It starts
+// the program as run_program does, under RUN_PROGRAM_UNDER and the build's emulator if any.
 class Arguments {
  public:
-  Arguments(const std::string& program, const std::vector<std::string>& args) : texts_{program} {
-    texts_.insert(texts_.end(), args.begin(), args.end());
+  Arguments(const std::string& program, const std::vector<std::string>& args)
+      : texts_(command_words(program, args)) {
     for (auto& text : texts_) argv_.push_back(text.data());
     argv_.push_back(nullptr);
   }
@@ -73,6 +74,16 @@ char process_state(pid_t pid) {
   return name_end == std::string::npos || name_end + 2 >= line.size() ? '\0' : line[name_end + 2];
 }
 
+// The number by which /proc names the read call. A program under an emulator (the aarch64 and
+// s390x presets) is the emulator's process, which this machine's kernel sees making its own read
+// call for the program's: the number of that call comes from CMake, as SYS_read here is the
+// target's.
+#ifdef HOST_READ_CALL
+constexpr long read_call = HOST_READ_CALL;
+#else
+constexpr long read_call = SYS_read;
+#endif
+
 // Whether the program sits blocked reading its standard input, by what /proc tells: the call
 // it is blocked in, or else, where the kernel does not name it, that it sleeps (the programs
 // have nothing else to wait for).
@@ -83,7 +94,7 @@ bool blocked_reading_input(pid_t pid) {
   std::string first_argument;
   if (!(file >> call >> first_argument) || call == "running") return false;
   try {
-    return std::stol(call) == SYS_read && std::stol(first_argument, nullptr, 16) == STDIN_FILENO;
+    return std::stol(call) == read_call && std::stol(first_argument, nullptr, 16) == STDIN_FILENO;
   } catch (const std::logic_error&) {
     return false;
   }
@@ -103,7 +114,7 @@ ProgramSession ProgramSession::in_terminal(const std::string& program,
   if (pid == 0) {
     default_broken_pipe();
     set_terminal_mode();
-    execv(arguments.argv()[0], arguments.argv());
+    execvp(arguments.argv()[0], arguments.argv());
     _exit(127);
   }
   fcntl(terminal, F_SETFD, FD_CLOEXEC);
@@ -127,7 +138,7 @@ ProgramSession ProgramSession::over_pipes(const std::string& program,
       _exit(127);
     }
     if (input == Input::non_blocking && fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK) != 0) _exit(127);
-    execv(arguments.argv()[0], arguments.argv());
+    execvp(arguments.argv()[0], arguments.argv());
     _exit(127);
   }
   close(to_program[0]);
