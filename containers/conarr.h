@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <type_traits>
 
 #include "containers/array_block.h"
+#include "containers/slot_iterator.h"
 #include "containers/stops.h"
 
 // A double-ended sequence of E in one heap block of `capacity` slots, which grows by
@@ -20,21 +22,11 @@ class ConArr {
                 "ConArr moves its elements as raw bytes: E must be trivially copyable");
 
  public:
-  // A position in the block: a plain pointer to a slot.
-  class iterator {
-   public:
-    explicit iterator(E* slot) noexcept : current(slot) {}
-    bool operator!=(const iterator& other) const noexcept { return current != other.current; }
-    E& operator*() const noexcept { return *current; }
-    iterator operator++(int) noexcept {
-      const iterator before = *this;
-      ++current;
-      return before;
-    }
-
-   private:
-    E* current;
-  };
+  // Positions in the block, front to back.
+  using iterator = slot_iterator<E>;
+  using const_iterator = slot_iterator<const E>;
+  using value_type = E;
+  using size_type = std::size_t;
 
   ConArr() noexcept = default;
   ~ConArr() { std::free(elements); }
@@ -65,8 +57,13 @@ class ConArr {
   }
 
   bool empty() const noexcept { return count == 0; }
+  size_type size() const noexcept { return static_cast<size_type>(count); }
   iterator begin() noexcept { return iterator(elements); }
   iterator end() noexcept { return iterator(elements + count); }
+  const_iterator begin() const noexcept { return const_iterator(elements); }
+  const_iterator end() const noexcept { return const_iterator(elements + count); }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
 
  private:
   friend struct ContainerInspector;  // lets tests read and set the fields

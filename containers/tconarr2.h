@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "containers/array_block.h"
+#include "containers/slot_iterator.h"
 #include "containers/stops.h"
 
 // A double-ended sequence of ints in one heap block of `capacity` slots, which grows by
@@ -14,21 +16,11 @@
 // iterators and references into the container.
 class TConArr {
  public:
-  // A position in the block: a plain pointer to a slot.
-  class iterator {
-   public:
-    explicit iterator(int* slot) noexcept : current(slot) {}
-    bool operator!=(const iterator& other) const noexcept { return current != other.current; }
-    int& operator*() const noexcept { return *current; }
-    iterator operator++(int) noexcept {
-      const iterator before = *this;
-      ++current;
-      return before;
-    }
-
-   private:
-    int* current;
-  };
+  // Positions in the block, front to back.
+  using iterator = slot_iterator<int>;
+  using const_iterator = slot_iterator<const int>;
+  using value_type = int;
+  using size_type = std::size_t;
 
   TConArr() noexcept = default;
   ~TConArr() { std::free(elements); }
@@ -59,8 +51,13 @@ class TConArr {
   }
 
   bool empty() const noexcept { return count == 0; }
+  size_type size() const noexcept { return static_cast<size_type>(count); }
   iterator begin() noexcept { return iterator(elements); }
   iterator end() noexcept { return iterator(elements + count); }
+  const_iterator begin() const noexcept { return const_iterator(elements); }
+  const_iterator end() const noexcept { return const_iterator(elements + count); }
+  const_iterator cbegin() const noexcept { return begin(); }
+  const_iterator cend() const noexcept { return end(); }
 
  private:
   friend struct ContainerInspector;  // lets tests read and set the fields

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <iterator>
+#include <random>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "containers/conarr.h"
@@ -244,6 +251,173 @@ TYPED_TEST(ArrayContainer, PushesItsOwnElementsWhileGrowing) {
   for (int id = 1; id <= 19; ++id) expected.push_back(id);
   expected.push_back(10);
   EXPECT_EQ(this->ids(), expected);
+}
+
+// The container classes in code of their own: the standard algorithms and range-for over their
+// iterators, and over a const container its const_iterators. The module's positions are plain
+// pointers already; its adapter serves only the menu.
+template <class Kind>
+class ArrayContainerIteration : public ArrayContainer<Kind> {
+ protected:
+  using Element = typename Kind::Element;
+
+  const typename Kind::Container& view() const { return this->cont; }
+
+  static bool has_id(const Element& element, int id) { return id_of(element) == id; }
+  static bool by_id(const Element& a, const Element& b) { return id_of(a) < id_of(b); }
+
+  // std::find and std::replace where the element compares with ==; for a record, which does
+  // not, the same by its id.
+  template <class It>
+  static It find(It first, It last, int id) {
+    if constexpr (std::is_same_v<Element, int>) {
+      return std::find(first, last, id);
+    } else {
+      return std::find_if(first, last,
+                          [id](const Element& element) { return has_id(element, id); });
+    }
+  }
+  template <class It>
+  static void replace(It first, It last, int from, int to) {
+    if constexpr (std::is_same_v<Element, int>) {
+      std::replace(first, last, from, to);
+    } else {
+      std::replace_if(
+          first, last, [from](const Element& e) { return has_id(e, from); }, element<Element>(to));
+    }
+  }
+};
+
+using ClassKinds = testing::Types<IntClass, Template<int>, Template<Book>>;
+TYPED_TEST_SUITE(ArrayContainerIteration, ClassKinds, KindName);
+
+TYPED_TEST(ArrayContainerIteration, IteratorsAreForwardIteratorsAndConstOnesReadOnly) {
+  using Value = typename TypeParam::Element;
+  using Mutable = typename TypeParam::Container&;
+  using Const = const typename TypeParam::Container&;
+  using Iterator = typename TypeParam::Container::iterator;
+  using ConstIterator = typename TypeParam::Container::const_iterator;
+  using Traits = std::iterator_traits<Iterator>;
+  using ConstTraits = std::iterator_traits<ConstIterator>;
+  static_assert(std::is_same_v<typename Traits::iterator_category, std::forward_iterator_tag>);
+  static_assert(std::is_same_v<typename ConstTraits::iterator_category, std::forward_iterator_tag>);
+  static_assert(std::is_same_v<typename Traits::value_type, Value>);
+  static_assert(std::is_same_v<typename ConstTraits::value_type, Value>);
+  static_assert(std::is_same_v<typename Traits::reference, Value&>);
+  static_assert(std::is_same_v<typename ConstTraits::reference, const Value&>);
+  static_assert(std::is_same_v<typename Traits::pointer, Value*>);
+  static_assert(std::is_same_v<typename ConstTraits::pointer, const Value*>);
+  static_assert(std::is_same_v<typename Traits::difference_type, std::ptrdiff_t>);
+  static_assert(std::is_same_v<decltype(std::declval<Mutable>().begin()), Iterator>);
+  static_assert(std::is_same_v<decltype(std::declval<Const>().begin()), ConstIterator>);
+  static_assert(std::is_same_v<decltype(std::declval<Const>().end()), ConstIterator>);
+  static_assert(std::is_same_v<decltype(std::declval<Mutable>().cbegin()), ConstIterator>);
+  static_assert(std::is_same_v<decltype(std::declval<Mutable>().cend()), ConstIterator>);
+  static_assert(std::is_same_v<decltype(*std::declval<Iterator>()), Value&>);
+  static_assert(std::is_same_v<decltype(*std::declval<ConstIterator>()), const Value&>);
+  static_assert(std::is_same_v<decltype(++std::declval<Iterator&>()), Iterator&>);
+  static_assert(std::is_same_v<decltype(std::declval<Iterator&>()++), Iterator>);
+  static_assert(std::is_convertible_v<Iterator, ConstIterator>);
+  static_assert(!std::is_convertible_v<ConstIterator, Iterator>);
+  static_assert(std::is_nothrow_default_constructible_v<Iterator>);
+  static_assert(std::is_trivially_copyable_v<Iterator>);
+}
+
+TYPED_TEST(ArrayContainerIteration, StepsComparesAndConvertsAtEveryPosition) {
+  using Iterator = typename TypeParam::Container::iterator;
+  using ConstIterator = typename TypeParam::Container::const_iterator;
+  // A default-constructed iterator is null, as the positions of a container that never grew.
+  EXPECT_TRUE(Iterator() == Iterator());
+  EXPECT_TRUE(ConstIterator() == this->cont.begin());
+  EXPECT_TRUE(this->view().end() == Iterator());
+  this->push_back_ids(1, 3);
+  Iterator at = this->cont.begin();
+  for (int id = 1; id <= 3; ++id) {
+    const ConstIterator same = at;
+    EXPECT_TRUE(same == at && at == same) << id;
+    EXPECT_FALSE(same != at || at != same) << id;
+    EXPECT_EQ(at.operator->(), &*at) << id;
+    EXPECT_EQ(id_of(*same), id);
+    Iterator& stepped = ++at;
+    EXPECT_EQ(&stepped, &at) << id;
+    EXPECT_TRUE(same != at && at != same) << id;
+    EXPECT_EQ(std::distance(ConstIterator(this->cont.begin()), ConstIterator(at)), id);
+  }
+  EXPECT_TRUE(at == this->cont.end());
+  EXPECT_TRUE(this->view().end() == at);
+  EXPECT_TRUE(this->view().begin() == this->cont.begin());
+  EXPECT_TRUE(this->cont.cbegin() == this->cont.begin());
+  EXPECT_TRUE(this->cont.cend() == this->cont.end());
+}
+
+// Seeded pushes and pops at both ends, against a deque of the same ids after each step, through
+// the iterators, the const_iterators and range-for alike.
+TYPED_TEST(ArrayContainerIteration, EqualsADequeAfterRandomPushesAndPops) {
+  std::mt19937 random(18);
+  std::deque<int> expected;
+  const auto same_ids = TestFixture::has_id;
+  for (int step = 0; step < 400; ++step) {
+    const std::uint_fast32_t action = random() % 5;
+    const int id = static_cast<int>(random() % 1000);
+    if (action == 0 && !expected.empty()) {
+      this->cont.pop_front();
+      expected.pop_front();
+    } else if (action == 1 && !expected.empty()) {
+      this->cont.pop_back();
+      expected.pop_back();
+    } else if (action == 2) {
+      this->push_front(id);
+      expected.push_front(id);
+    } else {
+      this->push_back(id);
+      expected.push_back(id);
+    }
+    ASSERT_TRUE(std::equal(this->cont.begin(), this->cont.end(), expected.begin(), expected.end(),
+                           same_ids))
+        << step;
+    ASSERT_TRUE(std::equal(this->view().begin(), this->view().end(), expected.begin(),
+                           expected.end(), same_ids))
+        << step;
+    ASSERT_EQ(this->view().size(), expected.size()) << step;
+    ASSERT_EQ(std::distance(this->view().begin(), this->view().end()),
+              static_cast<std::ptrdiff_t>(expected.size()))
+        << step;
+  }
+  std::vector<int> walked;
+  for (const auto& element : this->view()) walked.push_back(id_of(element));
+  EXPECT_EQ(walked, std::vector<int>(expected.begin(), expected.end()));
+}
+
+TYPED_TEST(ArrayContainerIteration, FindsCountsAndPicksTheLeastThroughConstIterators) {
+  // Past one grow step, with the least id and a repeated one in the second block.
+  const std::vector<int> ids{5, 3, 8, 30, 9, 11, 7, 4, 12, 6, 3, 2, 10};
+  for (const int id : ids) this->push_back(id);
+  const auto& view = this->view();
+  const auto begin = view.begin();
+  const auto end = view.end();
+  const struct {
+    int id;
+    std::ptrdiff_t position;  // of the first element with the id; the count when none has it
+  } finds[] = {{5, 0}, {3, 1}, {10, 12}, {2, 11}, {1, 13}, {31, 13}};
+  for (const auto& row : finds) {
+    EXPECT_EQ(std::distance(begin, TestFixture::find(begin, end, row.id)), row.position) << row.id;
+  }
+  EXPECT_EQ(std::count_if(begin, end, [](const auto& e) { return id_of(e) % 2 == 1; }), 6);
+  EXPECT_EQ(std::count_if(begin, end, [](const auto& e) { return id_of(e) == 3; }), 2);
+  const auto least = std::min_element(begin, end, TestFixture::by_id);
+  EXPECT_EQ(std::distance(begin, least), 11);
+  EXPECT_EQ(id_of(*least), 2);
+  EXPECT_EQ(view.size(), ids.size());
+  EXPECT_EQ(this->ids(), ids);
+}
+
+TYPED_TEST(ArrayContainerIteration, WritesThroughTheIteratorsAndRangeFor) {
+  this->push_back_ids(1, 4);
+  this->push_back_ids(1, 8);
+  TestFixture::replace(this->cont.begin(), this->cont.end(), 3, 30);
+  EXPECT_EQ(this->ids(), (std::vector<int>{1, 2, 30, 4, 1, 2, 30, 4, 5, 6, 7, 8}));
+  for (auto& stored : this->cont) stored = element<typename TypeParam::Element>(-id_of(stored));
+  EXPECT_EQ(this->ids(), (std::vector<int>{-1, -2, -30, -4, -1, -2, -30, -4, -5, -6, -7, -8}));
 }
 
 // One or more digits, as the regular expressions of GoogleTest's death tests write them: its own
