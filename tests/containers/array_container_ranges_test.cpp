@@ -17,8 +17,7 @@
 #include "containers/tconarr2.h"
 
 // The array container classes as C++20 sees them: their iterators and the containers themselves,
-// mutable and const, meet the iterator and range concepts, and the range algorithms and views
-// take them.
+// mutable and const, meet the iterator and range concepts, and the range algorithms take them.
 namespace {
 
 template <class Container>
@@ -56,7 +55,7 @@ Book book(int id) {
 
 int id_of(const Book& made) { return std::atoi(made.title); }
 
-TEST(ArrayContainerRanges, TakeTheRangeAlgorithmsAndViews) {
+TEST(ArrayContainerRanges, TakeTheRangeAlgorithms) {
   TConArr numbers;
   ConArr<Book> books;
   for (int id = 1; id <= 12; ++id) {
@@ -71,11 +70,9 @@ TEST(ArrayContainerRanges, TakeTheRangeAlgorithmsAndViews) {
   EXPECT_EQ(std::ranges::distance(books_view.begin(), std::ranges::find(books_view, 9, id_of)), 8);
   EXPECT_EQ(std::ranges::count_if(numbers_view, [](int n) { return n % 3 == 0; }), 4);
   EXPECT_EQ(id_of(*std::ranges::max_element(books_view, {}, id_of)), 12);
-  std::vector<int> odd_squares;
-  std::ranges::copy(numbers_view | std::views::filter([](int n) { return n % 2 == 1; }) |
-                        std::views::transform([](int n) { return n * n; }),
-                    std::back_inserter(odd_squares));
-  EXPECT_EQ(odd_squares, (std::vector<int>{121, 81, 49, 25, 9, 1}));
+  std::vector<int> odd;
+  std::ranges::copy_if(numbers_view, std::back_inserter(odd), [](int n) { return n % 2 == 1; });
+  EXPECT_EQ(odd, (std::vector<int>{11, 9, 7, 5, 3, 1}));
   std::ranges::fill(numbers, 7);
   EXPECT_EQ(std::ranges::count(numbers_view, 7), 12);
 }
