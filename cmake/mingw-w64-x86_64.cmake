@@ -21,7 +21,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 find_program(WINE_PROGRAM NAMES wine64 wine PATHS /usr/lib/wine DOC "Wine, to run the tests")
 if(WINE_PROGRAM)
-  # tests/CMakeLists.txt makes the prefix when the build is configured.
+  # tests/CMakeLists.txt makes the prefix when the tests are configured, ./run when it starts a
+  # program; ./run starts it with this emulator too.
   set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
   # mscoree and mshtml off: a new prefix would otherwise offer to install Mono and Gecko.
   set(CMAKE_CROSSCOMPILING_EMULATOR
