@@ -49,6 +49,10 @@ function(build_gtest_from_source)
   set(INSTALL_GTEST OFF)
   # With Visual Studio, link the same C runtime as the tests.
   set(gtest_force_shared_crt ON)
+  # GoogleTest's cmake_minimum_required (3.5 in Debian 12's source) makes CMake 4 warn that
+  # compatibility with CMake before 3.10 will be removed; it is built with this project's
+  # policies instead. CMake before 4.0 ignores the setting (3.31 still warns).
+  set(CMAKE_POLICY_VERSION_MINIMUM ${CMAKE_MINIMUM_REQUIRED_VERSION})
   add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # GoogleTest compiles with its own warning flags, not with this project's stricter ones.
   set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
