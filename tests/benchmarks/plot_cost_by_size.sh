@@ -3,7 +3,11 @@
 # container) beside trabble9 (std::deque), drawn as a PNG with gnuplot (Debian package
 # gnuplot-nox).
 #
-#   tests/benchmarks/plot_cost_by_size.sh [PNG]      default PNG: docs/cost_per_command.png
+#   tests/benchmarks/plot_cost_by_size.sh [PNG]      default PNG: BUILD_DIR/cost_per_command.png
+#   tests/benchmarks/plot_cost_by_size.sh docs/cost_per_command.png   the one in docs/, anew
+#
+# A PNG named with a relative path is taken from the project's root folder; the script ends by
+# saying where the picture went.
 #
 # For each size from 10^3 to 10^6 elements, a session fills the container with that many
 # push_backs and then runs commands that keep it at that size: back-heavy, push_back and
@@ -19,7 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/benchmarks/benchmark_tools.sh
 
-png=${1:-docs/cost_per_command.png}
+png=${1:-$build/cost_per_command.png}
 runs=${RUNS:-7}
 sizes=(1000 2000 5000 10000 20000 50000 100000 200000 500000 1000000)
 
@@ -120,4 +124,4 @@ echo "| elements | trabble6 back | trabble9 back | trabble6 front | trabble9 fro
 echo "| ---: | ---: | ---: | ---: | ---: |"
 awk '!/^#/ { printf "| %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5 }' "$work/costs"
 echo
-echo "Written: $png"
+echo "The picture was written to $(cd "$(dirname "$png")" && pwd)/$(basename "$png")"
