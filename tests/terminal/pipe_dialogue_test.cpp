@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tests/support/run_program.h"
 #include "tests/terminal/program_session.h"
@@ -57,19 +58,33 @@ TEST_P(IntegersOverPipes, EndsWhenTheInputEndsAtTheMenu) {
 }
 
 // A non-blocking input answers a read that finds nothing yet with EAGAIN, which is no end of
-// input: the program waits for what comes later, also when the writer pauses inside an entry.
-TEST_P(IntegersOverPipes, WaitsOnANonBlockingInputThatComesSlowly) {
+// input: the program must wait for what comes later. Over such an input, sends each piece after
+// a pause, cut inside an entry, and expects the answer to it; then the input ends.
+struct Piece {
+  std::string_view bytes;
+  std::string answer;
+};
+
+testing::AssertionResult answers_pieces_sent_slowly(const char* program,
+                                                    const std::vector<Piece>& pieces) {
   ProgramSession session =
-      ProgramSession::over_pipes(program_path(GetParam()), {}, ProgramSession::Input::non_blocking);
-  ASSERT_TRUE(session.expect(menu));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  session.send("2\n12");
-  ASSERT_TRUE(session.expect("push_back, int-Zahl: "));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  session.send("34\n7\n");
-  ASSERT_TRUE(session.expect(std::string(menu) + menu_after("show:\n1234\n")));
+      ProgramSession::over_pipes(program_path(program), {}, ProgramSession::Input::non_blocking);
+  if (auto came = session.expect(menu); !came) return came;
+  for (const Piece& piece : pieces) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    session.send(piece.bytes);
+    if (auto came = session.expect(piece.answer); !came) {
+      return came << "\n  after sending \"" << escaped(piece.bytes) << "\"";
+    }
+  }
   session.close_input();
-  EXPECT_TRUE(session.ends_with_status(0));
+  return session.ends_with_status(0);
+}
+
+TEST_P(IntegersOverPipes, WaitsOnANonBlockingInputThatComesSlowly) {
+  EXPECT_TRUE(answers_pieces_sent_slowly(
+      GetParam(), {{"2\n12", "push_back, int-Zahl: "},
+                   {"34\n7\n", std::string(menu) + menu_after("show:\n1234\n")}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, IntegersOverPipes, testing::Values("trabble6", "trabble9"),
@@ -88,19 +103,9 @@ TEST_P(BooksOverPipes, WritesTheAuthorPromptOutBeforeWaiting) {
 }
 
 TEST_P(BooksOverPipes, WaitsOnANonBlockingInputThatComesSlowly) {
-  ProgramSession session =
-      ProgramSession::over_pipes(program_path(GetParam()), {}, ProgramSession::Input::non_blocking);
-  ASSERT_TRUE(session.expect(menu));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  session.send("2\nFau");
-  ASSERT_TRUE(session.expect("push_back, Titel: "));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  session.send("st\nGoe");
-  ASSERT_TRUE(session.expect("Autor: "));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  session.send("the\nq\n");
-  ASSERT_TRUE(session.expect(menu));
-  EXPECT_TRUE(session.ends_with_status(0));
+  EXPECT_TRUE(answers_pieces_sent_slowly(
+      GetParam(),
+      {{"2\nFau", "push_back, Titel: "}, {"st\nGoe", "Autor: "}, {"the\n", std::string(menu)}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BooksOverPipes, testing::Values("trabble4", "trabble8"),
