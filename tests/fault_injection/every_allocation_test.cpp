@@ -49,7 +49,7 @@ class EveryAllocation : public testing::TestWithParam<Script> {
     ProgramRun run;
     run.program = GetParam().program;
     run.input = input(commands);
-    run.env = {"LD_PRELOAD=" FAILING_ALLOCATION_LIBRARY, setting};
+    run.env = {"LD_PRELOAD=" INJECTED_FAULTS_LIBRARY, setting};
     return run_program(run);
   }
 
