@@ -83,6 +83,9 @@ class ConsoleBuffers {
   char output_[buffer_size];
 };
 
+// A program may keep its buffers in static storage: nothing then runs at its end.
+static_assert(std::is_trivially_destructible_v<ConsoleBuffers>);
+
 class Console {
  public:
   // What get and peek give once the input has ended.

@@ -130,7 +130,9 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // The console gathers the output itself: unbuffered, the stream hands each of its pieces to
   // the system in one write.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  ConsoleBuffers buffers(raw_input::standard_input, stdout);
+  // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
+  // the address space might not let grow. It does nothing when destroyed.
+  static ConsoleBuffers buffers(raw_input::standard_input, stdout);
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
   // first hands over the output recorded before the push.
   const HandOverAtStop at_stop(
