@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "character_sets/character_set.h"
-#include "common/standard_output.h"
+#include "conex/character_sets/character_set.h"
+#include "conex/common/standard_output.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "character_sets/character_set.h"
-#include "common/standard_output.h"
+#include "conex/character_sets/character_set.h"
+#include "conex/common/standard_output.h"
 
 int main() {
   const CharacterSet cs1("ABCX");

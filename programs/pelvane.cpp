@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "common/standard_output.h"
-#include "dates/date.h"
-#include "dates/german_date.h"
+#include "conex/common/standard_output.h"
+#include "conex/dates/date.h"
+#include "conex/dates/german_date.h"
 
 // Shows both date types: a GermanDate copied into a Date is written as a Date, and one switch
 // of the class-wide form turns every GermanDate, copies included, to the long form.

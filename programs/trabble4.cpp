@@ -1,6 +1,6 @@
-#include "containers/menu/elements.h"
-#include "containers/menu/menu.h"
-#include "containers/menu/tconarr_adapter.h"
+#include "conex/containers/tconarr_adapter.h"
+#include "conex/menu/elements.h"
+#include "conex/menu/menu.h"
 
 int main() {
   TConArrModule cont;

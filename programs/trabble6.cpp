@@ -1,6 +1,6 @@
-#include "containers/menu/elements.h"
-#include "containers/menu/menu.h"
-#include "containers/tconarr2.h"
+#include "conex/containers/tconarr2.h"
+#include "conex/menu/elements.h"
+#include "conex/menu/menu.h"
 
 int main() {
   TConArr cont;

@@ -1,6 +1,6 @@
-#include "containers/conarr.h"
-#include "containers/menu/elements.h"
-#include "containers/menu/menu.h"
+#include "conex/containers/conarr.h"
+#include "conex/menu/elements.h"
+#include "conex/menu/menu.h"
 
 int main() {
   ConArr<Book> cont;

@@ -1,9 +1,9 @@
 #include <deque>
 #include <new>
 
-#include "containers/menu/elements.h"
-#include "containers/menu/menu.h"
-#include "containers/stops.h"
+#include "conex/containers/stops.h"
+#include "conex/menu/elements.h"
+#include "conex/menu/menu.h"
 
 int main() {
   // A failed allocation of the queue takes the array containers' stop at once, with no

@@ -1,4 +1,4 @@
-#include "common/standard_output.h"
+#include "conex/common/standard_output.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "console/console.h"
+#include "conex/console/console.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
-#include "console/raw_input.h"
+#include "conex/console/raw_input.h"
 
 ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
     : in_(in), out_(out), recorded_end_(output_), input_() {}

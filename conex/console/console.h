@@ -7,10 +7,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/compiler.h"
-#include "common/standard_output.h"
-#include "console/byte_words.h"
-#include "console/decimal.h"
+#include "conex/common/compiler.h"
+#include "conex/common/standard_output.h"
+#include "conex/console/decimal.h"
+#include "conex/words/byte_words.h"
 
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output stream in large

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "common/compiler.h"
-#include "console/byte_words.h"
+#include "conex/common/compiler.h"
+#include "conex/words/byte_words.h"
 
 // Decimal text of an int, read and written as the dialogue does: pure functions over byte
 // ranges. The fast forms take eight digits at a time in one 64-bit word (byte_words.h); each

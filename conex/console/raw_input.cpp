@@ -1,4 +1,4 @@
-#include "console/raw_input.h"
+#include "conex/console/raw_input.h"
 
 #include <cerrno>
 #include <climits>

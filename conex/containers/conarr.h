@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "containers/array_block.h"
-#include "containers/slot_iterator.h"
-#include "containers/stops.h"
+#include "conex/containers/array_block.h"
+#include "conex/containers/slot_iterator.h"
+#include "conex/containers/stops.h"
 
 // A double-ended sequence of E in one heap block of `capacity` slots, which grows by
 // array_block::grow_step (10) slots when full and never shrinks; front operations move every other

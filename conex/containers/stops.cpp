@@ -1,4 +1,4 @@
-#include "containers/stops.h"
+#include "conex/containers/stops.h"
 
 namespace {
 

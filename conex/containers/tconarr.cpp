@@ -1,7 +1,7 @@
-#include "containers/tconarr.h"
+#include "conex/containers/tconarr.h"
 
-#include "containers/array_block.h"
-#include "containers/stops.h"
+#include "conex/containers/array_block.h"
+#include "conex/containers/stops.h"
 
 namespace tconarr {
 

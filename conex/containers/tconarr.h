@@ -1,7 +1,7 @@
 #pragma once
 
-#include "containers/array_block.h"
-#include "containers/book.h"
+#include "conex/containers/array_block.h"
+#include "conex/containers/book.h"
 
 // The one container of book records that a program using this module has, kept in module
 // variables: a double-ended sequence in one array that grows by `grow_step` elements when full

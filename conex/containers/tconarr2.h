@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "containers/array_block.h"
-#include "containers/slot_iterator.h"
-#include "containers/stops.h"
+#include "conex/containers/array_block.h"
+#include "conex/containers/slot_iterator.h"
+#include "conex/containers/stops.h"
 
 // A double-ended sequence of ints in one heap block of `capacity` slots, which grows by
 // array_block::grow_step (10) slots when full and never shrinks; front operations move every other

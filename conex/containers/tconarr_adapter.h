@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/tconarr.h"
+#include "conex/containers/tconarr.h"
 
 // The module's one container in the shape the menu drives: a stateless handle whose calls go
 // to the module, and whose positions advance with the module's `next`.

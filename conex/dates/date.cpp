@@ -1,4 +1,4 @@
-#include "dates/date.h"
+#include "conex/dates/date.h"
 
 #include <ostream>
 

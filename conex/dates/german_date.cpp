@@ -1,4 +1,4 @@
-#include "dates/german_date.h"
+#include "conex/dates/german_date.h"
 
 #include <ostream>
 

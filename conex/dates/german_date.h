@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "dates/date.h"
+#include "conex/dates/date.h"
 
 // A Date written in a German form: the short day.month.year (27.11.1999) or the long form with
 // the month's name (27. November 1999). The form is one setting for the whole class, chosen by

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/compiler.h"
-#include "console/byte_words.h"
-#include "console/console.h"
-#include "console/decimal.h"
-#include "containers/book.h"
+#include "conex/common/compiler.h"
+#include "conex/console/console.h"
+#include "conex/console/decimal.h"
+#include "conex/containers/book.h"
+#include "conex/words/byte_words.h"
 
 // Console input and output of the two element kinds. The readers write their prompt, discard
 // the pending input and read one element; they return false, the element not complete, when

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "common/compiler.h"
-#include "common/standard_output.h"
-#include "console/console.h"
-#include "console/raw_input.h"
-#include "containers/stops.h"
+#include "conex/common/compiler.h"
+#include "conex/common/standard_output.h"
+#include "conex/console/console.h"
+#include "conex/console/raw_input.h"
+#include "conex/containers/stops.h"
 
 // The interactive menu of the container programs. One key a line: 1 and 2 read an element and
 // push it at the front or back, 3 and 4 pop, 5 and 6 print the front or back element, 7 lists

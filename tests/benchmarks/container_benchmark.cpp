@@ -20,9 +20,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "containers/book.h"
-#include "containers/conarr.h"
-#include "containers/tconarr2.h"
+#include "conex/containers/book.h"
+#include "conex/containers/conarr.h"
+#include "conex/containers/tconarr2.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "character_sets/character_set.h"
+#include "conex/character_sets/character_set.h"
 
 #if CHARACTER_SET_VARIANT == 1
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "conex/console/console.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <io.h>
 #endif
 
-#include "common/standard_output.h"
+#include "conex/common/standard_output.h"
 #include "tests/console/dialogue.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/decimal.h"
+#include "conex/console/decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/byte_words.h"
+#include "conex/words/byte_words.h"
 
 namespace {
 

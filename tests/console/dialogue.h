@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
+#include "conex/console/console.h"
 #include "tests/support/captured_output.h"
 
 // A console over a given input, with what it writes caught: the fixture of the tests of the

@@ -12,9 +12,9 @@
 #include <ranges>
 #include <vector>
 
-#include "containers/book.h"
-#include "containers/conarr.h"
-#include "containers/tconarr2.h"
+#include "conex/containers/book.h"
+#include "conex/containers/conarr.h"
+#include "conex/containers/tconarr2.h"
 
 // The array container classes as C++20 sees them: their iterators and the containers themselves,
 // mutable and const, meet the iterator and range concepts, and the range algorithms take them.

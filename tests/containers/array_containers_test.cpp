@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "containers/conarr.h"
-#include "containers/menu/tconarr_adapter.h"
-#include "containers/stops.h"
-#include "containers/tconarr2.h"
+#include "conex/containers/conarr.h"
+#include "conex/containers/stops.h"
+#include "conex/containers/tconarr2.h"
+#include "conex/containers/tconarr_adapter.h"
 #include "tests/containers/field_access.h"
 
 // One suite for every array container: the two classes, the template over records and the

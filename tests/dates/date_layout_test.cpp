@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "dates/date.h"
-#include "dates/german_date.h"
+#include "conex/dates/date.h"
+#include "conex/dates/german_date.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "dates/date.h"
-#include "dates/german_date.h"
+#include "conex/dates/date.h"
+#include "conex/dates/german_date.h"
 #include "tests/dates/long_form_fixture.h"
 #include "tests/dates/written.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dates/german_date.h"
+#include "conex/dates/german_date.h"
 
 // For tests that switch the class-wide form: the short form, the program's start value, is set
 // again after each of them, so that no test sees another's setting.

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "containers/menu/elements.h"
+#include "conex/menu/elements.h"
 #include "tests/e2e/case_test.h"
 #include "tests/fuzz/menu_check.h"
 #include "tests/support/same_bytes.h"

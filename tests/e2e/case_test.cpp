@@ -13,7 +13,7 @@ namespace {
 // The line of TConArr's precondition check that back() reaches: the one check, or, where each
 // operation has its own, the first one after back() begins.
 std::string back_check_line(const std::string& source_root) {
-  const std::string path = source_root + "/containers/tconarr2.h";
+  const std::string path = source_root + "/conex/containers/tconarr2.h";
   std::ifstream source(path);
   std::vector<int> checks;
   int after_back = 0;

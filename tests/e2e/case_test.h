@@ -13,7 +13,7 @@ void check_case(const EndToEndCase& c);
 
 // The cases of a folder of the source tree (tests/e2e, tests/fault_injection), with the texts
 // that the sources decide besides `more`: {BACK_CHECK_LINE}, the line of the precondition check
-// in TConArr::back (containers/tconarr2.h), which trabble7's report names.
+// in TConArr::back (conex/containers/tconarr2.h), which trabble7's report names.
 std::vector<ListedCase> cases_in(const std::string& folder, const CaseTexts& more = {});
 
 // A test name for a listed case, from its file, name and program: letters, digits and '_'.

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "containers/menu/elements.h"
+#include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
 namespace {

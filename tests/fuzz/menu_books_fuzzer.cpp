@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <deque>
 
-#include "containers/conarr.h"
-#include "containers/menu/elements.h"
-#include "containers/menu/tconarr_adapter.h"
-#include "containers/tconarr.h"
+#include "conex/containers/conarr.h"
+#include "conex/containers/tconarr.h"
+#include "conex/containers/tconarr_adapter.h"
+#include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "containers/menu/menu.h"
+#include "conex/console/console.h"
+#include "conex/menu/menu.h"
 #include "tests/dialogue_model/dialogue_model.h"
 #include "tests/support/scratch_file.h"
 

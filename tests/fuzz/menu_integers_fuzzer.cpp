@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "containers/conarr.h"
-#include "containers/menu/elements.h"
-#include "containers/tconarr2.h"
+#include "conex/containers/conarr.h"
+#include "conex/containers/tconarr2.h"
+#include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,11 +1,11 @@
-#include "containers/menu/elements.h"
+#include "conex/menu/elements.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "conex/console/console.h"
 #include "tests/console/dialogue.h"
 
 namespace {
