@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "conex/common/compiler.h"
+#include "conex/words/bit_counts.h"
 #include "conex/words/byte_words.h"
 
 // Decimal text of an int, read and written as the dialogue does: pure functions over byte

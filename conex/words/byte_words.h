@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conex/common/compiler.h"
+#include "conex/words/bit_counts.h"
 
 // Bytes taken eight at a time, in one 64-bit word whose lowest byte is the first of them: whole
 // searches (here) and decimal conversions (decimal.h) without a branch on each byte. The words

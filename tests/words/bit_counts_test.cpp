@@ -1,9 +1,9 @@
+#include "conex/words/bit_counts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "conex/common/compiler.h"
 
 namespace {
 
