@@ -6,6 +6,9 @@
 #include "conex/character_sets/character_set.h"
 #include "conex/common/standard_output.h"
 
+using conex::CharacterSet;
+using conex::finish_standard_output;
+
 namespace {
 
 void write_set(const char* label, const CharacterSet& set) {

@@ -7,6 +7,9 @@
 #include "conex/character_sets/character_set.h"
 #include "conex/common/standard_output.h"
 
+using conex::CharacterSet;
+using conex::finish_standard_output;
+
 int main() {
   const CharacterSet cs1("ABCX");
   const CharacterSet cs2("CDY");

@@ -4,6 +4,10 @@
 #include "conex/dates/date.h"
 #include "conex/dates/german_date.h"
 
+using conex::Date;
+using conex::finish_standard_output;
+using conex::GermanDate;
+
 // Shows both date types: a GermanDate copied into a Date is written as a Date, and one switch
 // of the class-wide form turns every GermanDate, copies included, to the long form.
 int main() {

@@ -3,6 +3,6 @@
 #include "conex/menu/menu.h"
 
 int main() {
-  TConArrModule cont;
-  return run_menu_program("trabble4", cont, books_as_blocks, module_labels);
+  conex::TConArrModule cont;
+  return conex::run_menu_program("trabble4", cont, conex::books_as_blocks, conex::module_labels);
 }

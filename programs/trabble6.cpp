@@ -3,6 +3,6 @@
 #include "conex/menu/menu.h"
 
 int main() {
-  TConArr cont;
-  return run_menu_program("trabble6", cont, integers, cont_labels);
+  conex::TConArr cont;
+  return conex::run_menu_program("trabble6", cont, conex::integers, conex::cont_labels);
 }

@@ -3,7 +3,7 @@
 #include "conex/menu/menu.h"
 
 int main() {
-  TConArr cont;
+  conex::TConArr cont;
   cont.back();  // on the new, empty container: the precondition check ends the program here
-  return run_menu_program("trabble7", cont, integers, cont_labels);
+  return conex::run_menu_program("trabble7", cont, conex::integers, conex::cont_labels);
 }

@@ -3,6 +3,6 @@
 #include "conex/menu/menu.h"
 
 int main() {
-  ConArr<Book> cont;
-  return run_menu_program("trabble8", cont, books_as_lines, cont_labels);
+  conex::ConArr<conex::Book> cont;
+  return conex::run_menu_program("trabble8", cont, conex::books_as_lines, conex::cont_labels);
 }

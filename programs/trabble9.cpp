@@ -8,7 +8,7 @@
 int main() {
   // A failed allocation of the queue takes the array containers' stop at once, with no
   // exception, which could itself find no memory.
-  std::set_new_handler(out_of_memory);
+  std::set_new_handler(conex::out_of_memory);
   std::deque<int> cont;
-  return run_menu_program("trabble9", cont, integers, cont_labels);
+  return conex::run_menu_program("trabble9", cont, conex::integers, conex::cont_labels);
 }

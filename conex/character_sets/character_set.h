@@ -21,20 +21,28 @@
 #if CHARACTER_SET_VARIANT == 1
 #include <cmath>
 #include <cstdio>
+#define CHARACTER_SET_NAMESPACE variant_1
 #define CHARACTER_SET_CONSTEXPR
 #define CHARACTER_SET_HELP CharacterSet help
 #elif CHARACTER_SET_VARIANT == 2
 #include <cmath>
 #include <ostream>
+#define CHARACTER_SET_NAMESPACE variant_2
 #define CHARACTER_SET_CONSTEXPR
 #define CHARACTER_SET_HELP CharacterSet help("")
 #elif CHARACTER_SET_VARIANT == 3
 #include <ostream>
+#define CHARACTER_SET_NAMESPACE variant_3
 #define CHARACTER_SET_CONSTEXPR constexpr
 #define CHARACTER_SET_HELP CharacterSet help("")
 #else
 #error "CHARACTER_SET_VARIANT must be 1, 2 or 3"
 #endif
+
+namespace conex {
+// Each variant is a type of its own, conex::variant_N::CharacterSet, so that two units of one
+// program that choose different variants do not define one type twice.
+inline namespace CHARACTER_SET_NAMESPACE {
 
 class CharacterSet {
  public:
@@ -143,5 +151,9 @@ class CharacterSet {
   std::uint32_t words[8];
 };
 
+}  // namespace CHARACTER_SET_NAMESPACE
+}  // namespace conex
+
+#undef CHARACTER_SET_NAMESPACE
 #undef CHARACTER_SET_CONSTEXPR
 #undef CHARACTER_SET_HELP

@@ -8,20 +8,20 @@
 // do for the larger ones. Forced only in optimised builds, so that a debug build keeps each
 // routine as a function of its own to step through.
 #if defined(__GNUC__) && defined(__OPTIMIZE__)
-#define FORCE_INLINE inline __attribute__((always_inline))
+#define CONEX_FORCE_INLINE inline __attribute__((always_inline))
 #elif defined(_MSC_VER) && defined(NDEBUG)
-#define FORCE_INLINE __forceinline
+#define CONEX_FORCE_INLINE __forceinline
 #else
-#define FORCE_INLINE inline
+#define CONEX_FORCE_INLINE inline
 #endif
 
 // For the menu loop: out of line and marked as hot, as compilers take main, and what only main
 // calls, to run once, and optimise it for size (a block copy of the container becomes a slow
 // string instruction, for one).
 #if defined(__GNUC__)
-#define HOT_NOINLINE __attribute__((noinline, hot))
+#define CONEX_HOT_NOINLINE __attribute__((noinline, hot))
 #elif defined(_MSC_VER)
-#define HOT_NOINLINE __declspec(noinline)
+#define CONEX_HOT_NOINLINE __declspec(noinline)
 #else
-#define HOT_NOINLINE
+#define CONEX_HOT_NOINLINE
 #endif

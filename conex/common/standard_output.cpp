@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace conex {
+
 namespace {
 
 // The one line that reports a failed read or write: what failed and, when known, why.
@@ -35,3 +37,5 @@ int finish_standard_output(const char* program, StreamStatus output, StreamStatu
   }
   return input.failed || status.failed ? 1 : 0;
 }
+
+}  // namespace conex

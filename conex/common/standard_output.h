@@ -1,5 +1,7 @@
 #pragma once
 
+namespace conex {
+
 // How reading or writing a stream went: whether a call failed and, when the failing call itself
 // named one, the reason (its errno value; 0 when it named none).
 struct StreamStatus {
@@ -16,3 +18,5 @@ struct StreamStatus {
 // inside an earlier call whose errno may have changed since.
 int finish_standard_output(const char* program, StreamStatus output = {},
                            StreamStatus input = {}) noexcept;
+
+}  // namespace conex

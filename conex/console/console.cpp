@@ -6,6 +6,8 @@
 
 #include "conex/console/raw_input.h"
 
+namespace conex {
+
 ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
     : in_(in), out_(out), recorded_end_(output_), input_() {}
 
@@ -142,3 +144,5 @@ Console::Scan Console::scan_int_byte_by_byte(int& value) {
   const bool fits = digits <= max_digits && to_int(negative, magnitude, value);
   return fits ? Scan::number : Scan::not_a_number;
 }
+
+}  // namespace conex

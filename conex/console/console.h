@@ -12,6 +12,8 @@
 #include "conex/console/decimal.h"
 #include "conex/words/byte_words.h"
 
+namespace conex {
+
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output stream in large
 // pieces.
@@ -229,7 +231,7 @@ class Console {
 
 // Most entries lie whole in the bytes already read: they are scanned there, and only an entry
 // that reaches the end of those bytes takes the way through get and peek.
-FORCE_INLINE Console::Scan Console::scan_int(int& value) {
+CONEX_FORCE_INLINE Console::Scan Console::scan_int(int& value) {
   const decimal::ScanResult scan = decimal::scan_int(next_, end_);
   if (scan.scan == decimal::Scan::incomplete) return scan_across_refills(value);
   line_started_ = true;
@@ -238,3 +240,5 @@ FORCE_INLINE Console::Scan Console::scan_int(int& value) {
   value = scan.value;
   return Scan::number;
 }
+
+}  // namespace conex

@@ -11,7 +11,7 @@
 // Decimal text of an int, read and written as the dialogue does: pure functions over byte
 // ranges. The fast forms take eight digits at a time in one 64-bit word (byte_words.h); each
 // has a plain form beside it or in the tests that it is checked against.
-namespace decimal {
+namespace conex::decimal {
 
 // The blanks that a number may have before it: \t \n \v \f \r and the space.
 constexpr bool is_space(int byte) noexcept { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
@@ -75,7 +75,7 @@ struct ScanResult {
 // (the console's input buffer has them). The zero byte ends each loop and each run of digits,
 // so that no loop tests for the end; the sign is taken without a branch on it, as numbers of
 // either sign come in any order.
-FORCE_INLINE ScanResult scan_int(const char* first, const char* last) noexcept {
+CONEX_FORCE_INLINE ScanResult scan_int(const char* first, const char* last) noexcept {
   const char* at = first;
   while (is_space(*at)) ++at;
   const bool negative = *at == '-';
@@ -130,7 +130,7 @@ inline constexpr std::size_t int_room = 11;
 // within the int_room bytes at `at`, and may write bytes past the end it gives. The digits are
 // counted first and the last eight made in one word, which is put in place with its leading
 // zeros shifted out; a number of nine or ten digits has its first ones put before.
-FORCE_INLINE char* put_int(char* at, int value) noexcept {
+CONEX_FORCE_INLINE char* put_int(char* at, int value) noexcept {
   using byte_words::put_eight_bytes;
   // The two digits of each number from 0 to 99, in turn.
   static constexpr char digit_pairs[] =
@@ -158,4 +158,4 @@ FORCE_INLINE char* put_int(char* at, int value) noexcept {
   return first + count;
 }
 
-}  // namespace decimal
+}  // namespace conex::decimal

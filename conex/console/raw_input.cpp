@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-namespace raw_input {
+namespace conex::raw_input {
 
 namespace {
 
@@ -61,4 +61,4 @@ long read_some(int descriptor, char* buffer, std::size_t size) noexcept {
   }
 }
 
-}  // namespace raw_input
+}  // namespace conex::raw_input

@@ -5,7 +5,7 @@
 // The operating system's own read of a file descriptor, which the console takes its input with:
 // the one place in the programs that needs a call outside the standard library (read on POSIX
 // systems, _read on Windows).
-namespace raw_input {
+namespace conex::raw_input {
 
 inline constexpr int standard_input = 0;
 
@@ -14,4 +14,4 @@ inline constexpr int standard_input = 0;
 // and so is one that a non-blocking descriptor answers with EAGAIN, once the input is ready.
 long read_some(int descriptor, char* buffer, std::size_t size) noexcept;
 
-}  // namespace raw_input
+}  // namespace conex::raw_input

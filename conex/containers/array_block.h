@@ -10,7 +10,7 @@
 
 // The storage of the array containers: a heap block of slots obtained and resized with realloc
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
-namespace array_block {
+namespace conex::array_block {
 
 // The number of slots by which every array container grows when it is full.
 inline constexpr int grow_step = 10;
@@ -112,4 +112,4 @@ void pop_front(T* block, int& count) noexcept {
   shift_down(block, count);
 }
 
-}  // namespace array_block
+}  // namespace conex::array_block

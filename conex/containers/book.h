@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+namespace conex {
+
 // A book record: two fixed text fields, each at most 39 bytes and a zero byte. The bytes after a
 // field's zero byte mean nothing; the record is copied whole, as a block, by the containers.
 struct Book {
@@ -12,3 +14,5 @@ struct Book {
 };
 
 static_assert(sizeof(Book) == 80 && std::is_trivially_copyable_v<Book>);
+
+}  // namespace conex

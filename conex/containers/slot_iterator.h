@@ -4,6 +4,8 @@
 #include <iterator>
 #include <type_traits>
 
+namespace conex {
+
 // A forward iterator over the slots of an array container's block: a plain pointer to a slot,
 // stepping one slot at a time. T is the slot type, const for a container's const_iterator; an
 // iterator over T converts to one over const T, and the two compare with each other.
@@ -52,3 +54,5 @@ class slot_iterator {
 
   T* current;
 };
+
+}  // namespace conex

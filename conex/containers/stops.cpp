@@ -1,5 +1,7 @@
 #include "conex/containers/stops.h"
 
+namespace conex {
+
 namespace {
 
 // What HandOverAtStop names; no step while none is alive.
@@ -23,3 +25,5 @@ HandOverAtStop::~HandOverAtStop() {
   hand_over_step = nullptr;
   hand_over_holder = nullptr;
 }
+
+}  // namespace conex

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace conex {
+
 // The two ways an array container ends the program.
 
 // Exhausted memory: a program that still holds output of its own (the menu's console) has it
@@ -32,5 +34,7 @@ class HandOverAtStop {
 }
 
 // Always checked, in every build type.
-#define CONTAINER_REQUIRE(condition, source) \
-  ((condition) ? void(0) : precondition_failed(#condition, source, __LINE__))
+#define CONEX_REQUIRE(condition, source) \
+  ((condition) ? void(0) : ::conex::precondition_failed(#condition, source, __LINE__))
+
+}  // namespace conex

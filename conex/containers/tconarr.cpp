@@ -3,7 +3,7 @@
 #include "conex/containers/array_block.h"
 #include "conex/containers/stops.h"
 
-namespace tconarr {
+namespace conex::tconarr {
 
 Book* elements = nullptr;
 int capacity = 0;
@@ -15,7 +15,7 @@ namespace {
 constexpr const char* source_name = "tconarr";
 
 // The precondition of pop_front, pop_back, front and back.
-void require_element() { CONTAINER_REQUIRE(count != 0, source_name); }
+void require_element() { CONEX_REQUIRE(count != 0, source_name); }
 
 }  // namespace
 
@@ -51,4 +51,4 @@ Book* end() { return elements + count; }
 
 Book* next(Book* position) { return position + 1; }
 
-}  // namespace tconarr
+}  // namespace conex::tconarr

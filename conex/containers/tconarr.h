@@ -10,7 +10,7 @@
 // Invariants: 0 <= count <= capacity; capacity is a multiple of grow_step; the elements fill
 // indices 0 to count - 1, front first; elements is null until the first insertion. Positions
 // are element addresses, valid until the next insertion or removal.
-namespace tconarr {
+namespace conex::tconarr {
 
 using array_block::grow_step;
 
@@ -30,4 +30,4 @@ Book* begin();
 Book* end();
 Book* next(Book* position);
 
-}  // namespace tconarr
+}  // namespace conex::tconarr

@@ -7,6 +7,8 @@
 #include "conex/containers/slot_iterator.h"
 #include "conex/containers/stops.h"
 
+namespace conex {
+
 // A double-ended sequence of ints in one heap block of `capacity` slots, which grows by
 // array_block::grow_step (10) slots when full and never shrinks; front operations move every other
 // element by one slot.
@@ -66,9 +68,11 @@ class TConArr {
   static constexpr const char* source_name = "tconarr2";
 
   // The precondition of pop_front, pop_back, front and back.
-  void require_element() const { CONTAINER_REQUIRE(count != 0, source_name); }
+  void require_element() const { CONEX_REQUIRE(count != 0, source_name); }
 
   int* elements = nullptr;
   int capacity = 0;
   int count = 0;
 };
+
+}  // namespace conex

@@ -2,6 +2,8 @@
 
 #include "conex/containers/tconarr.h"
 
+namespace conex {
+
 // The module's one container in the shape the menu drives: a stateless handle whose calls go
 // to the module, and whose positions advance with the module's `next`.
 struct TConArrModule {
@@ -30,3 +32,5 @@ struct TConArrModule {
   position begin() { return position(tconarr::begin()); }
   position end() { return position(tconarr::end()); }
 };
+
+}  // namespace conex

@@ -2,6 +2,10 @@
 
 #include <ostream>
 
+namespace conex {
+
 std::ostream& operator<<(std::ostream& os, const Date& date) {
   return os << date.month << "/" << date.day << "/" << date.year;
 }
+
+}  // namespace conex

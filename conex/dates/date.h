@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+namespace conex {
+
 // A calendar date as three plain integers: day, month (1 = January) and year, stored in this
 // order exactly as given. Nothing is validated or normalised, so day 0, month 13 or a negative
 // year are kept as they are. A Date is trivially copyable and owns nothing; it is written in the
@@ -19,3 +21,5 @@ struct Date {
 // Writes month, "/", day, "/", year with the stream's own settings (e.g. 11/27/1999): no label,
 // no line end, no flush.
 std::ostream& operator<<(std::ostream& os, const Date& date);
+
+}  // namespace conex

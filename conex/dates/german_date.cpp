@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+namespace conex {
+
 bool GermanDate::long_form = false;
 
 void GermanDate::set_long_form(bool on) noexcept { long_form = on; }
@@ -17,3 +19,5 @@ std::ostream& operator<<(std::ostream& os, const GermanDate& date) {
   }
   return os << " " << date.year;
 }
+
+}  // namespace conex

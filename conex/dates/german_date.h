@@ -5,6 +5,8 @@
 
 #include "conex/dates/date.h"
 
+namespace conex {
+
 // A Date written in a German form: the short day.month.year (27.11.1999) or the long form with
 // the month's name (27. November 1999). The form is one setting for the whole class, chosen by
 // set_long_form and read when a date is written, so it applies to every GermanDate alike,
@@ -35,3 +37,5 @@ class GermanDate : public Date {
 // A month outside 1 to 12 has no name; the long form writes its number in its place
 // (27. 13 1999). The stream's own settings are used; no label, no line end, no flush.
 std::ostream& operator<<(std::ostream& os, const GermanDate& date);
+
+}  // namespace conex

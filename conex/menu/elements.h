@@ -9,11 +9,13 @@
 #include "conex/containers/book.h"
 #include "conex/words/byte_words.h"
 
+namespace conex {
+
 // Console input and output of the two element kinds. The readers write their prompt, discard
 // the pending input and read one element; they return false, the element not complete, when
 // the input ends before it was read. The printers write one element, line end included.
 
-FORCE_INLINE bool read_int(Console& console, int& value) {
+CONEX_FORCE_INLINE bool read_int(Console& console, int& value) {
   for (;;) {
     console.write("int-Zahl: ");
     console.discard_pending();
@@ -23,7 +25,7 @@ FORCE_INLINE bool read_int(Console& console, int& value) {
 }
 
 // The number in decimal, then its line end.
-FORCE_INLINE void print_int(Console& console, const int& value) {
+CONEX_FORCE_INLINE void print_int(Console& console, const int& value) {
   char* const end = decimal::put_int(console.room_for(decimal::int_room + 1), value);
   *end = '\n';
   console.written(end + 1);
@@ -35,7 +37,7 @@ enum class BookForm {
   title_author_line,   // the title, " / ", the author, on one line
 };
 
-FORCE_INLINE bool read_book(Console& console, Book& book) {
+CONEX_FORCE_INLINE bool read_book(Console& console, Book& book) {
   console.write("Titel: ");
   console.discard_pending();
   if (!console.read_line(book.title, sizeof book.title)) return false;
@@ -64,7 +66,7 @@ inline constexpr std::size_t longest_book = 2 * Book::field_size + 20;
 
 }  // namespace book_output
 
-FORCE_INLINE void print_book(Console& console, const Book& book, BookForm form) {
+CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm form) {
   using book_output::put;
   using book_output::put_field;
   char* at = console.room_for(book_output::longest_book);
@@ -86,15 +88,21 @@ FORCE_INLINE void print_book(Console& console, const Book& book, BookForm form) 
 // The element kinds the menu is built for: the element type with its reader and printer.
 struct Integers {
   using Element = int;
-  FORCE_INLINE static bool read(Console& console, int& value) { return read_int(console, value); }
-  FORCE_INLINE static void print(Console& console, const int& value) { print_int(console, value); }
+  CONEX_FORCE_INLINE static bool read(Console& console, int& value) {
+    return read_int(console, value);
+  }
+  CONEX_FORCE_INLINE static void print(Console& console, const int& value) {
+    print_int(console, value);
+  }
 };
 
 template <BookForm form>
 struct Books {
   using Element = Book;
-  FORCE_INLINE static bool read(Console& console, Book& book) { return read_book(console, book); }
-  FORCE_INLINE static void print(Console& console, const Book& book) {
+  CONEX_FORCE_INLINE static bool read(Console& console, Book& book) {
+    return read_book(console, book);
+  }
+  CONEX_FORCE_INLINE static void print(Console& console, const Book& book) {
     print_book(console, book, form);
   }
 };
@@ -102,3 +110,5 @@ struct Books {
 inline constexpr Integers integers{};
 inline constexpr Books<BookForm::author_title_block> books_as_blocks{};
 inline constexpr Books<BookForm::title_author_line> books_as_lines{};
+
+}  // namespace conex

@@ -9,6 +9,8 @@
 #include "conex/console/raw_input.h"
 #include "conex/containers/stops.h"
 
+namespace conex {
+
 // The interactive menu of the container programs. One key a line: 1 and 2 read an element and
 // push it at the front or back, 3 and 4 pop, 5 and 6 print the front or back element, 7 lists
 // the container front to back, q quits. The loop also ends when the input ends or output fails.
@@ -41,7 +43,7 @@ class Menu {
   Menu(ConsoleBuffers& buffers, Container& cont) : buffers_(buffers), cont_(cont) {}
 
   // Runs the menu to its end, then hands over all output.
-  HOT_NOINLINE void run() {
+  CONEX_HOT_NOINLINE void run() {
     // The console, the reference to the container and the element read are locals of this
     // function, never reached through this object, so that the console's positions can stay in
     // registers from one command to the next; the commands are carried out here, in the loop
@@ -89,8 +91,8 @@ class Menu {
   // Reads an element and inserts it at the front or back; false when the input ended first.
   // The output so far is recorded before the insertion, which may end the program for want of
   // memory (see run_menu_program).
-  FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
-                                bool at_front) {
+  CONEX_FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
+                                      bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
     console.record_output();
@@ -103,18 +105,19 @@ class Menu {
   }
 
   // Whether the container holds an element; when it holds none, the menu says so.
-  FORCE_INLINE static bool has_elements(Console& console, Container& cont) {
+  CONEX_FORCE_INLINE static bool has_elements(Console& console, Container& cont) {
     if (!cont.empty()) return true;
     console.write("---Container leer---\n");
     return false;
   }
 
-  FORCE_INLINE static void print(Console& console, std::string_view label, const Element& element) {
+  CONEX_FORCE_INLINE static void print(Console& console, std::string_view label,
+                                       const Element& element) {
     console.write(label);
     Kind::print(console, element);
   }
 
-  FORCE_INLINE static void list_contents(Console& console, Container& cont) {
+  CONEX_FORCE_INLINE static void list_contents(Console& console, Container& cont) {
     console.write("show:\n");
     // The end is asked anew before each step.
     for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);
@@ -141,3 +144,5 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   Menu<Container, Kind, Labels>(buffers, cont).run();
   return finish_standard_output(program, buffers.output_status(), buffers.input_status());
 }
+
+}  // namespace conex

@@ -6,7 +6,7 @@
 // Two bit counts that the standard library has only from C++20 on (std::bit_width,
 // std::countr_zero): one instruction where the compiler offers one, and a portable loop of
 // shifts beside it, which the tests check it against.
-namespace bits {
+namespace conex::bits {
 
 // The number of bits up to the highest one set; 0 for 0.
 constexpr int width_by_shifts(std::uint64_t value) noexcept {
@@ -39,4 +39,4 @@ inline int trailing_zeros(std::uint64_t nonzero) noexcept {
 #endif
 }
 
-}  // namespace bits
+}  // namespace conex::bits

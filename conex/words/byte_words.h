@@ -9,7 +9,7 @@
 // searches (here) and decimal conversions (decimal.h) without a branch on each byte. The words
 // are made and put by shifts, so that they mean the same on any byte order; compilers make one
 // load or store of them where the order is that one.
-namespace byte_words {
+namespace conex::byte_words {
 
 inline constexpr std::uint64_t each_byte = 0x0101010101010101;
 
@@ -45,4 +45,4 @@ inline std::size_t find_byte(const char* at, std::size_t size, char byte) noexce
   return offset;
 }
 
-}  // namespace byte_words
+}  // namespace conex::byte_words

@@ -24,6 +24,8 @@
 #include "conex/containers/conarr.h"
 #include "conex/containers/tconarr2.h"
 
+using namespace conex;
+
 namespace {
 
 template <class Container>

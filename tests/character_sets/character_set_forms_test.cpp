@@ -8,6 +8,8 @@
 
 #include "tests/character_sets/variant_access.h"
 
+namespace conex {
+
 namespace {
 
 template <typename T, typename = void>
@@ -112,3 +114,5 @@ static_assert(bc <= abcx && !(cdy <= abcx) && abcx >= bc && empty <= bc && !(bc 
 #endif
 
 }  // namespace
+
+}  // namespace conex

@@ -10,6 +10,8 @@
 
 #include "tests/character_sets/variant_access.h"
 
+namespace conex {
+
 namespace {
 
 using Words = std::array<std::uint32_t, 8>;
@@ -220,3 +222,5 @@ TEST(CHARACTER_SET_SUITE, TextEndsAtItsFirstZeroByte) {
 }
 
 }  // namespace
+
+}  // namespace conex

@@ -28,6 +28,8 @@
 #endif
 #endif
 
+namespace conex {
+
 inline CharacterSet make_set(const std::string& text) {
 #if CHARACTER_SET_VARIANT == 1
   CharacterSet set;
@@ -81,3 +83,5 @@ inline std::array<std::uint32_t, 8> words_of(const CharacterSet& set) {
   std::memcpy(words.data(), &set, sizeof words);
   return words;
 }
+
+}  // namespace conex

@@ -19,6 +19,8 @@
 #include "conex/common/standard_output.h"
 #include "tests/console/dialogue.h"
 
+namespace conex {
+
 namespace {
 
 using Scan = Console::Scan;
@@ -404,3 +406,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FinishCase>& end) { return std::string(end.param.name); });
 
 }  // namespace
+
+}  // namespace conex

@@ -11,6 +11,8 @@
 
 #include "conex/words/byte_words.h"
 
+namespace conex {
+
 namespace {
 
 using decimal::Scan;
@@ -175,3 +177,5 @@ static_assert(!decimal::is_digit('/') && !decimal::is_digit(':') && !decimal::is
 static_assert(decimal::is_space('\v') && !decimal::is_space('\0') && !decimal::is_space('\x85'));
 
 }  // namespace
+
+}  // namespace conex

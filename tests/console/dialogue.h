@@ -6,6 +6,8 @@
 #include "conex/console/console.h"
 #include "tests/support/captured_output.h"
 
+namespace conex {
+
 // A console over a given input, with what it writes caught: the fixture of the tests of the
 // console and of the element routines.
 struct Dialogue {
@@ -24,3 +26,5 @@ struct Dialogue {
   ConsoleBuffers buffers;
   Console console;
 };
+
+}  // namespace conex

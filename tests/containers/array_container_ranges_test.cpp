@@ -16,6 +16,8 @@
 #include "conex/containers/conarr.h"
 #include "conex/containers/tconarr2.h"
 
+namespace conex {
+
 // The array container classes as C++20 sees them: their iterators and the containers themselves,
 // mutable and const, meet the iterator and range concepts, and the range algorithms take them.
 namespace {
@@ -78,3 +80,5 @@ TEST(ArrayContainerRanges, TakeTheRangeAlgorithms) {
 }
 
 }  // namespace
+
+}  // namespace conex

@@ -20,6 +20,8 @@
 #include "conex/containers/tconarr_adapter.h"
 #include "tests/containers/field_access.h"
 
+namespace conex {
+
 // One suite for every array container: the two classes, the template over records and the
 // module behind its adapter. Each element is made from a number, its id, and read back to it.
 namespace {
@@ -476,3 +478,5 @@ TYPED_TEST(ArrayContainerDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemor
 }
 
 }  // namespace
+
+}  // namespace conex

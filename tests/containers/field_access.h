@@ -1,5 +1,7 @@
 #pragma once
 
+namespace conex {
+
 // Test access to the fields of the array container classes, which offer no query of them.
 struct ContainerInspector {
   template <class Container>
@@ -17,3 +19,5 @@ struct ContainerInspector {
     cont.count = size;
   }
 };
+
+}  // namespace conex

@@ -7,6 +7,8 @@
 #include "conex/dates/date.h"
 #include "conex/dates/german_date.h"
 
+namespace conex {
+
 namespace {
 
 static_assert(std::is_trivially_copyable_v<Date>);
@@ -45,3 +47,5 @@ TEST(DateValue, CopyIntoDateKeepsTheThreeFields) {
 }
 
 }  // namespace
+
+}  // namespace conex

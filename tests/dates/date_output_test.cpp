@@ -11,6 +11,8 @@
 #include "tests/dates/long_form_fixture.h"
 #include "tests/dates/written.h"
 
+namespace conex {
+
 namespace {
 
 constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
@@ -123,3 +125,5 @@ INSTANTIATE_TEST_SUITE_P(BothForms, StreamSettings, testing::Bool(),
                          });
 
 }  // namespace
+
+}  // namespace conex

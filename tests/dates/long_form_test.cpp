@@ -5,6 +5,8 @@
 #include "tests/dates/long_form_fixture.h"
 #include "tests/dates/written.h"
 
+namespace conex {
+
 namespace {
 
 using LongForm = LongFormFixture;
@@ -48,3 +50,5 @@ TEST_F(LongForm, SeenAsDateIgnoresTheSwitch) {
 }
 
 }  // namespace
+
+}  // namespace conex

@@ -14,6 +14,8 @@
 #include "tests/fuzz/menu_check.h"
 #include "tests/support/same_bytes.h"
 
+namespace conex {
+
 namespace {
 
 using dialogue_model::Elements;
@@ -94,3 +96,5 @@ TEST(Escaped, ShowsLineEndsAndBytesOutsidePrintableAscii) {
 }
 
 }  // namespace
+
+}  // namespace conex

@@ -21,7 +21,7 @@ std::string back_check_line(const std::string& source_root) {
   for (std::string line; std::getline(source, line);) {
     ++number;
     if (line.find(" back()") != std::string::npos && after_back == 0) after_back = number;
-    if (line.find("CONTAINER_REQUIRE(count != 0") != std::string::npos) checks.push_back(number);
+    if (line.find("CONEX_REQUIRE(count != 0") != std::string::npos) checks.push_back(number);
   }
   if (checks.size() == 1) return std::to_string(checks.front());
   for (const int check : checks)

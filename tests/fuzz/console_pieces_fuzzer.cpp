@@ -20,6 +20,8 @@
 #include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
+using namespace conex;
+
 namespace {
 
 // A file descriptor that delivers the input in pieces: a socket whose every message is read

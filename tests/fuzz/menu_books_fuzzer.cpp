@@ -14,6 +14,8 @@
 #include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
+using namespace conex;
+
 namespace {
 
 // The module keeps its one container for the life of the process; every input starts it anew.

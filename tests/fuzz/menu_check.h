@@ -17,6 +17,8 @@
 #include "tests/dialogue_model/dialogue_model.h"
 #include "tests/support/scratch_file.h"
 
+namespace conex {
+
 // What the fuzz targets share: running the menu driver over an input held in memory, and
 // stopping the run, loudly, at the first difference from the expected bytes.
 namespace menu_check {
@@ -144,3 +146,5 @@ void check_run(const char* what, std::string_view input, const dialogue_model::D
 }
 
 }  // namespace menu_check
+
+}  // namespace conex

@@ -11,6 +11,8 @@
 #include "conex/menu/elements.h"
 #include "tests/fuzz/menu_check.h"
 
+using namespace conex;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto expected =

@@ -8,6 +8,8 @@
 #include "conex/console/console.h"
 #include "tests/console/dialogue.h"
 
+namespace conex {
+
 namespace {
 
 Book book(const char* title, const char* author) {
@@ -121,3 +123,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+}  // namespace conex

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace conex {
+
 namespace {
 
 static_assert(bits::width_by_shifts(0) == 0);
@@ -33,3 +35,5 @@ TEST(Bits, CountAsThePortableFormsDo) {
 }
 
 }  // namespace
+
+}  // namespace conex

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+namespace conex {
+
 namespace {
 
 // Every position in fields of every length up to five words, the byte sought among bytes that
@@ -29,3 +31,5 @@ TEST(FindByte, FindsTheFirstOfTheBytesSoughtOrReportsNone) {
 }
 
 }  // namespace
+
+}  // namespace conex
