@@ -53,7 +53,7 @@ function(build_gtest_from_source)
   # compatibility with CMake before 3.10 will be removed; it is built with this project's
   # policies instead. CMake before 4.0 ignores the setting (3.31 still warns).
   set(CMAKE_POLICY_VERSION_MINIMUM ${CMAKE_MINIMUM_REQUIRED_VERSION})
-  add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # GoogleTest compiles with its own warning flags, not with this project's stricter ones.
   set_property(TARGET gtest gtest_main PROPERTY COMPILE_OPTIONS "")
   # GoogleTest before 1.11 names its targets without the namespace.
