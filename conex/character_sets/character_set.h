@@ -6,8 +6,8 @@
 // platforms where plain char is signed. Sets are filled from zero-terminated texts only, so code
 // 0 is never a member. Copies copy the eight words; no operation allocates, fails or throws.
 //
-// Each program compiles its own variant, chosen by CHARACTER_SET_VARIANT, and gets only its
-// own forms of filling, membership and listing:
+// Each program compiles its own variant, chosen by defining CHARACTER_SET_VARIANT before the
+// include (there is no default), and gets only its own forms of filling, membership and listing:
 //   1 (lumisk1): init(text), contains(ch), print() to standard output; no constructors.
 //   2 (lumisk2): CharacterSet(text), contains(ch), os << set.
 //   3 (lumisk3): CharacterSet(text), ch % set, os << set.
@@ -36,7 +36,7 @@
 #define CHARACTER_SET_CONSTEXPR constexpr
 #define CHARACTER_SET_HELP CharacterSet help("")
 #else
-#error "CHARACTER_SET_VARIANT must be 1, 2 or 3"
+#error "define CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
 #endif
 
 namespace conex {
