@@ -2,7 +2,8 @@
 # each build's program and compares its output with expected_output.txt:
 #   subdirectory  add_subdirectory of the source tree, with the user's own CMAKE_CXX_STANDARD 20;
 #   fetchcontent  FetchContent from the source tree;
-#   package       find_package of a copy that this script installs into a prefix of its own.
+#   package       find_package of a copy that this script installs into a prefix of its own;
+#   pkg-config    the compiler alone, with the flags of the installed pkg-config file.
 # Each consumer compiles with warnings as errors and must get none of the library's own flags.
 # Run with cmake -P, given SOURCE_DIR (the library's), WORK_DIR (emptied first), GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and BUILD_TYPE.
@@ -51,13 +52,9 @@ function(check_compile_line build)
   message(FATAL_ERROR "no compile line for consumer.cpp in ${build}")
 endfunction()
 
-function(build_and_check way)
-  set(build ${WORK_DIR}/${way})
-  run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${toolchain} -DCONEX_FROM=${way}
-      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGN})
-  run(${CMAKE_COMMAND} --build ${build})
-  check_compile_line(${build})
-  execute_process(COMMAND ${build}/consumer RESULT_VARIABLE status OUTPUT_VARIABLE output
+# Runs a consumer program and compares what it writes with expected_output.txt.
+function(check_output way program)
+  execute_process(COMMAND ${program} RESULT_VARIABLE status OUTPUT_VARIABLE output
                   ERROR_VARIABLE errors)
   file(READ ${consumer_dir}/expected_output.txt expected)
   if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL expected)
@@ -65,6 +62,15 @@ function(build_and_check way)
                         "standard error and on standard output:\n${output}\nexpected:\n${expected}")
   endif()
   message(STATUS "${way}: built and ran as expected")
+endfunction()
+
+function(build_and_check way)
+  set(build ${WORK_DIR}/${way})
+  run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${toolchain} -DCONEX_FROM=${way}
+      -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGN})
+  run(${CMAKE_COMMAND} --build ${build})
+  check_compile_line(${build})
+  check_output(${way} ${build}/consumer)
 endfunction()
 
 build_and_check(subdirectory -DCONEX_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_CXX_STANDARD=20)
@@ -76,5 +82,21 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/library ${toolchain} -DBUIL
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/library)
 run(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${prefix})
 build_and_check(package -DCMAKE_PREFIX_PATH=${prefix})
+
+# The same program built from the pkg-config file's flags alone, where pkg-config is installed.
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(PKG_CONFIG AND NOT CXX_COMPILER MATCHES "cl(\\.exe)?$")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${prefix}/lib/pkgconfig
+                          ${PKG_CONFIG} --cflags --libs conex
+                  RESULT_VARIABLE status OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "pkg-config found no package conex in ${prefix}/lib/pkgconfig")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
+  run(${CXX_COMPILER} ${extra} -std=c++17 -Werror -DCHARACTER_SET_VARIANT=2
+      ${consumer_dir}/consumer.cpp ${flags} -o ${WORK_DIR}/pkg-config-consumer)
+  check_output(pkg-config ${WORK_DIR}/pkg-config-consumer)
+endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
