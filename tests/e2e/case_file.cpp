@@ -321,10 +321,34 @@ EndToEndCase for_this_platform(EndToEndCase c) {
   return c;
 }
 #else
+#ifdef PROGRAMS_UNDER_WASI
+namespace {
+
+// Why a case cannot show its bytes when the programs are WASI modules under Node's node:wasi
+// (the wasm preset), or nothing when it can.
+std::string wasi_skip_reason(const EndToEndCase& c) {
+  if (c.stdin_from == "closed")
+    return "Node opens /dev/null in place of a closed standard input before the module starts";
+  if (!c.stdin_from.empty())
+    return "Node's WASI runtime fails a read of " + c.stdin_from +
+           " as a bad descriptor (EBADF), not as a directory (EISDIR)";
+  if (!c.stdout_to.empty() && (c.program == "lumisk2" || c.program == "lumisk3"))
+    return "the WASI C library takes every character device for a terminal, so std::cout writes "
+           "each line to " +
+           c.stdout_to + " at once, and the failed call is no longer known at the end";
+  return "";
+}
+
+}  // namespace
+#endif
+
 EndToEndCase for_this_platform(EndToEndCase c) {
   // /dev/full, where the write-error cases send standard output, is Linux's alone.
   if (!c.stdout_to.empty() && !std::filesystem::exists(c.stdout_to))
     c.skip_reason = "standard output goes to " + c.stdout_to + ", which this system does not have";
+#ifdef PROGRAMS_UNDER_WASI
+  if (c.skip_reason.empty()) c.skip_reason = wasi_skip_reason(c);
+#endif
   return c;
 }
 #endif
