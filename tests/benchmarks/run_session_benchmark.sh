@@ -101,13 +101,6 @@ for ((round = 0; round <= runs; round++)); do
 done
 load_after=$(uptime)
 
-best() { sort -g "$1" | head -n 1; }
-median() {
-  sort -g "$1" |
-    awk '{ v[NR] = $1 } END { printf "%.2f", (v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
-
 # Instructions that callgrind counts for one run of "$@" with standard input from $1.
 instructions() {
   local input=$1
