@@ -6,20 +6,22 @@
 // the environment; it sees no files. Its exit status is this process's. A program that traps
 // (an instruction that cannot be carried out, such as abort's) ends with status 134, as an
 // aborted native program shows in a shell, after a line on standard error.
-import { readFileSync } from 'node:fs';
-import process from 'node:process';
+// The global process, not node:process: importing that module reads every property of process,
+// and reading process.stdout or process.stdin makes a pipe there non-blocking, for the program
+// too. The messages below go out by plain writes for the same reason.
+import { readFileSync, writeSync } from 'node:fs';
 
 // node:wasi warns on standard error that it is experimental, which would be mixed into the
 // program's own; other warnings are still shown.
 process.removeAllListeners('warning');
 process.on('warning', (warning) => {
-  if (warning.name !== 'ExperimentalWarning') process.stderr.write(`${warning}\n`);
+  if (warning.name !== 'ExperimentalWarning') writeSync(2, `${warning}\n`);
 });
 const { WASI } = await import('node:wasi');
 
 const [modulePath, ...args] = process.argv.slice(2);
 if (modulePath === undefined) {
-  process.stderr.write('usage: node wasi-run.mjs MODULE [ARGS...]\n');
+  writeSync(2, 'usage: node wasi-run.mjs MODULE [ARGS...]\n');
   process.exit(2);
 }
 
@@ -38,6 +40,6 @@ try {
   process.exitCode = wasi.start(instance);
 } catch (error) {
   if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-  process.stderr.write(`${modulePath}: ${error.message}\n`);
+  writeSync(2, `${modulePath}: ${error.message}\n`);
   process.exitCode = 134;
 }

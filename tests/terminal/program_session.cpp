@@ -84,23 +84,6 @@ constexpr long read_call = HOST_READ_CALL;
 constexpr long read_call = SYS_read;
 #endif
 
-#ifdef PROGRAMS_UNDER_WASI
-// A WASI module under Node (the wasm preset) waits for input in Node's event loop: when its read
-// of standard input finds nothing, its poll has Node wait in epoll, on the event loop's own
-// descriptor, until standard input is readable.
-bool waits_for(long call, const std::string&) {
-  return call == SYS_epoll_pwait
-#ifdef SYS_epoll_wait
-         || call == SYS_epoll_wait
-#endif
-      ;
-}
-#else
-bool waits_for(long call, const std::string& first_argument) {
-  return call == read_call && std::stol(first_argument, nullptr, 16) == STDIN_FILENO;
-}
-#endif
-
 // Whether the program sits blocked reading its standard input, by what /proc tells: the call
 // it is blocked in, or else, where the kernel does not name it, that it sleeps (the programs
 // have nothing else to wait for).
@@ -111,7 +94,7 @@ bool blocked_reading_input(pid_t pid) {
   std::string first_argument;
   if (!(file >> call >> first_argument) || call == "running") return false;
   try {
-    return waits_for(std::stol(call), first_argument);
+    return std::stol(call) == read_call && std::stol(first_argument, nullptr, 16) == STDIN_FILENO;
   } catch (const std::logic_error&) {
     return false;
   }
