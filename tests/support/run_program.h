@@ -13,7 +13,8 @@
 // front of the program's command line: the program then runs under that tool (for example
 // "valgrind --error-exitcode=99 ..."), which sees the same input and writes to the same streams.
 // A build for another processor (the aarch64 and s390x presets) starts its programs under its
-// emulator in any case: CMake gives its command as PROGRAM_EMULATOR, which comes after the tool.
+// emulator in any case, and the host's build of the wasm preset's tests its WASI modules under
+// Node: CMake gives that command as PROGRAM_EMULATOR, which comes after the tool.
 // Captured streams go to temporary files in TMPDIR (or /tmp), removed after the run.
 
 // Some MiB above the largest output of any case (about 3.3 MB).
