@@ -9,7 +9,7 @@ namespace {
 // for a size that wrapped around (capacity_guard_probe.cpp, a WASI module).
 TEST(CapacityGuard, RefusesGrowthPastWhatA32BitSizeMeasures) {
   ProgramRun run;
-  run.program = "capacity_guard_probe";
+  run.program = TEST_MODULE_DIR "/capacity_guard_probe.wasm";
   const ProgramResult result = run_program(run);
   EXPECT_EQ(result.out,
             "4-byte slots: growth from 1073741814 to 1073741824 slots refused\n"

@@ -52,7 +52,7 @@ std::size_t count_of(std::string_view text, std::string_view part) {
 
 ProgramResult run_with_small_memory(const SmallMemoryProgram& program, const std::string& input) {
   ProgramRun run;
-  run.program = std::string(program.name) + "_small_memory";
+  run.program = std::string(TEST_MODULE_DIR "/") + program.name + "_small_memory.wasm";
   run.input = input;
   return run_program(run);
 }
