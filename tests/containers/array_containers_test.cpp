@@ -18,7 +18,7 @@
 #include "conex/containers/stops.h"
 #include "conex/containers/tconarr2.h"
 #include "conex/containers/tconarr_adapter.h"
-#include "tests/containers/field_access.h"
+#include "tests/containers/container_inspector.h"
 
 namespace conex {
 
