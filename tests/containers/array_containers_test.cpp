@@ -325,6 +325,25 @@ TYPED_TEST(ArrayContainerIteration, IteratorsAreForwardIteratorsAndConstOnesRead
   static_assert(std::is_trivially_copyable_v<Iterator>);
 }
 
+// A const container gives its front and back elements read-only: the same elements, after the
+// same check.
+TYPED_TEST(ArrayContainerIteration, ConstFrontAndBackAreTheElementsReadOnly) {
+  using Value = typename TypeParam::Element;
+  using Const = const typename TypeParam::Container&;
+  static_assert(std::is_same_v<decltype(std::declval<Const>().front()), const Value&>);
+  static_assert(std::is_same_v<decltype(std::declval<Const>().back()), const Value&>);
+  this->push_back_ids(1, 12);
+  this->push_front(0);
+  EXPECT_EQ(&this->view().front(), &this->cont.front());
+  EXPECT_EQ(&this->view().back(), &this->cont.back());
+  EXPECT_EQ(id_of(this->view().front()), 0);
+  EXPECT_EQ(id_of(this->view().back()), 12);
+  this->cont.pop_back();
+  this->cont.pop_front();
+  EXPECT_EQ(id_of(this->view().front()), 1);
+  EXPECT_EQ(id_of(this->view().back()), 11);
+}
+
 TYPED_TEST(ArrayContainerIteration, StepsComparesAndConvertsAtEveryPosition) {
   using Iterator = typename TypeParam::Container::iterator;
   using ConstIterator = typename TypeParam::Container::const_iterator;
@@ -459,6 +478,23 @@ TYPED_TEST(ArrayContainerDeathTest, StopsWhenTheCapacityWouldPassTheLargestInt) 
   TypeParam::pretend_full(this->cont, INT_MAX - 5);
   EXPECT_EXIT(this->push_back(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
   EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
+}
+
+template <class Kind>
+class ConstArrayContainerDeathTest : public ArrayContainerDeathTest<Kind> {
+ protected:
+  const typename Kind::Container& view() const { return this->cont; }
+};
+
+TYPED_TEST_SUITE(ConstArrayContainerDeathTest, ClassKinds, KindName);
+
+TYPED_TEST(ConstArrayContainerDeathTest, StopsWithTheReportOnAnEmptyConstContainer) {
+  using testing::ExitedWithCode;
+  EXPECT_EXIT(this->view().front(), ExitedWithCode(3), this->report());
+  EXPECT_EXIT(this->view().back(), ExitedWithCode(3), this->report());
+  this->push_back(1);
+  this->cont.pop_front();
+  EXPECT_EXIT(this->view().back(), ExitedWithCode(3), this->report());
 }
 
 // The step that a program names for the stop runs before the report, and only while named.
