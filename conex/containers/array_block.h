@@ -65,14 +65,13 @@ void shift_up(T* block, int count) noexcept {
   if (count > 0) std::memmove(block + 1, block, static_cast<std::size_t>(count) * sizeof(T));
 }
 
-// Moves slots 1 to count down by one slot; slot count, which the move vacates, keeps its value.
+// Moves slots 1 to count down by one slot; slot count, which the move vacates, is left with no
+// meaningful value.
 template <class T>
 void shift_down(T* block, int count) noexcept {
   if constexpr (moves_small_blocks_whole<T>) {
     if (count < grow_step) {
-      const T vacated = block[count];  // the whole move writes over it
       move_small_block(block, block + 1);
-      block[count] = vacated;
       return;
     }
   }

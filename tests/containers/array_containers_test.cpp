@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "conex/containers/array_block.h"
 #include "conex/containers/conarr.h"
 #include "conex/containers/stops.h"
 #include "conex/containers/tconarr2.h"
@@ -193,18 +194,6 @@ TYPED_TEST(ArrayContainer, MovesAtTheFrontKeepTheOrderAtEveryCount) {
   }
 }
 
-// A pop at the front leaves the slot it vacates as it was: it still holds the old back element.
-TYPED_TEST(ArrayContainer, PopAtTheFrontLeavesTheVacatedSlotAsItWas) {
-  for (const int size : {1, 2, 9, 10, 11, 25}) {
-    this->push_back_ids(1, size);
-    this->cont.pop_front();
-    const auto* slots =
-        static_cast<const typename TypeParam::Element*>(TypeParam::block(this->cont));
-    EXPECT_EQ(id_of(slots[size - 1]), size) << size << " elements";
-    while (!this->cont.empty()) this->cont.pop_back();
-  }
-}
-
 TYPED_TEST(ArrayContainer, PopsKeepTheBlockForLaterPushes) {
   this->push_back_ids(0, 2);
   this->cont.pop_back();
@@ -253,6 +242,48 @@ TYPED_TEST(ArrayContainer, PushesItsOwnElementsWhileGrowing) {
   for (int id = 1; id <= 19; ++id) expected.push_back(id);
   expected.push_back(10);
   EXPECT_EQ(this->ids(), expected);
+}
+
+// The shifts of the block's slots move the live slots as std::memmove does, at every count
+// below the small-block limit, where they move a fixed block, and past it, in a block of the
+// size the containers give (a multiple of the grow step, with a slot to spare for a shift up).
+template <class Element>
+class BlockShift : public testing::Test {
+ protected:
+  using Shift = void (*)(Element*, int) noexcept;
+
+  // Shifts the `count` live slots of a fresh block with `shift`, and the same slots of a copy
+  // with std::memmove by `offset` slots (1 up, -1 down); the live slots after the shift must
+  // be the same.
+  static void check(Shift shift, int count, int offset) {
+    const int slots = (count / array_block::grow_step + 1) * array_block::grow_step;
+    const auto bytes = static_cast<std::size_t>(slots) * sizeof(Element);
+    auto* const block = static_cast<Element*>(std::malloc(bytes));
+    ASSERT_NE(block, nullptr);
+    for (int slot = 0; slot < slots; ++slot) block[slot] = element<Element>(slot + 1);
+    std::vector<Element> expected(block, block + slots);
+    const int from = offset > 0 ? 0 : 1;
+    std::memmove(&expected[static_cast<std::size_t>(from + offset)],
+                 &expected[static_cast<std::size_t>(from)],
+                 static_cast<std::size_t>(count) * sizeof(Element));
+    shift(block, count);
+    for (int slot = from + offset; slot < from + offset + count; ++slot) {
+      EXPECT_EQ(
+          std::memcmp(&block[slot], &expected[static_cast<std::size_t>(slot)], sizeof(Element)), 0)
+          << "slot " << slot << " of " << count;
+    }
+    std::free(block);
+  }
+};
+
+using Elements = testing::Types<int, Book>;
+TYPED_TEST_SUITE(BlockShift, Elements);
+
+TYPED_TEST(BlockShift, MovesTheLiveSlotsAsMemmoveDoesAtEveryCount) {
+  for (int count = 0; count <= 2 * array_block::grow_step + 5; ++count) {
+    TestFixture::check(array_block::shift_up<TypeParam>, count, 1);
+    TestFixture::check(array_block::shift_down<TypeParam>, count, -1);
+  }
 }
 
 // The container classes in code of their own: the standard algorithms and range-for over their
