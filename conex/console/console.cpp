@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 
 #include "conex/console/raw_input.h"
 
@@ -111,38 +110,28 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
   return !buffers_->input_status_.failed;  // a line that a read error cut short is not one
 }
 
-// An entry that reaches the end of the bytes read; one that a read error cut short is not one.
+// An entry that reaches the end of the bytes read: the scan goes on in each block read after
+// them, where the block before left it. One that a read error cut short is not an entry.
 Console::Scan Console::scan_int_across_refills(int& value) {
-  int scanned = 0;
-  const Scan scan = scan_int_byte_by_byte(scanned);
+  decimal::ScanState state;
+  decimal::ScanResult scan{};
+  for (;;) {
+    if (next_ == end_ && !fill()) {
+      scan = decimal::end_scan(state, next_);
+      break;
+    }
+    scan = decimal::scan_int(state, next_, end_);
+    if (scan.scan != Scan::incomplete) {
+      line_started_ = true;
+      break;
+    }
+    line_started_ = end_[-1] != '\n';
+    next_ = end_;
+  }
+  next_ = scan.stop;
   if (buffers_->input_status_.failed) return Scan::end_of_input;
-  if (scan == Scan::number) value = scanned;
-  return scan;
-}
-
-// The same rules as the scan over the buffered bytes (decimal::scan_int), one byte at a time.
-Console::Scan Console::scan_int_byte_by_byte(int& value) {
-  using namespace decimal;
-  int byte = peek();
-  for (; is_space(byte); byte = peek()) get();
-  if (byte == no_byte) return Scan::end_of_input;
-  const bool negative = byte == '-';
-  if (byte == '-' || byte == '+') {
-    get();
-    byte = peek();
-  }
-  if (!is_digit(byte)) return Scan::not_a_number;
-  for (; byte == '0'; byte = peek()) get();
-  int digits = 0;
-  std::uint64_t magnitude = 0;
-  for (; is_digit(byte); byte = peek()) {
-    get();
-    if (digits > max_digits) continue;  // too long already; the rest is only consumed
-    magnitude = magnitude * 10 + static_cast<unsigned>(byte - '0');
-    ++digits;
-  }
-  const bool fits = digits <= max_digits && to_int(negative, magnitude, value);
-  return fits ? Scan::number : Scan::not_a_number;
+  if (scan.scan == Scan::number) value = scan.value;
+  return scan.scan;
 }
 
 }  // namespace conex

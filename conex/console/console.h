@@ -92,8 +92,9 @@ class Console {
   // What get and peek give once the input has ended.
   static constexpr int no_byte = -1;
 
-  // The outcome of reading a decimal integer.
-  enum class Scan { number, not_a_number, end_of_input };
+  // The outcome of reading a decimal integer: number, not_a_number or end_of_input, never
+  // incomplete.
+  using Scan = decimal::Scan;
 
   // At the start of the buffers' input and output.
   explicit Console(ConsoleBuffers& buffers) noexcept
@@ -214,7 +215,6 @@ class Console {
   void write_past_buffer(std::string_view text);
   bool read_line_across_refills(char* field, std::size_t size);
   Scan scan_int_across_refills(int& value);
-  Scan scan_int_byte_by_byte(int& value);
 
   std::size_t room() const noexcept {
     return static_cast<std::size_t>(buffers_->output_ + ConsoleBuffers::buffer_size - output_end_);
@@ -230,13 +230,13 @@ class Console {
 };
 
 // Most entries lie whole in the bytes already read: they are scanned there, and only an entry
-// that reaches the end of those bytes takes the way through get and peek.
+// that reaches the end of those bytes is scanned again from its start, across refills.
 CONEX_FORCE_INLINE Console::Scan Console::scan_int(int& value) {
   const decimal::ScanResult scan = decimal::scan_int(next_, end_);
-  if (scan.scan == decimal::Scan::incomplete) return scan_across_refills(value);
+  if (scan.scan == Scan::incomplete) return scan_across_refills(value);
   line_started_ = true;
   next_ = scan.stop;
-  if (scan.scan == decimal::Scan::not_a_number) return Scan::not_a_number;
+  if (scan.scan == Scan::not_a_number) return Scan::not_a_number;
   value = scan.value;
   return Scan::number;
 }

@@ -57,11 +57,12 @@ inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
                                     32);
 }
 
-// What scan_int found at the start of a text.
+// What a scan of an entry found.
 enum class Scan {
   number,        // a number that fits an int
   not_a_number,  // no digit where one must be, or a number outside the range of int
-  incomplete,    // the text ended where more bytes could still continue the entry
+  incomplete,    // the bytes ended where more bytes could still continue the entry
+  end_of_input,  // the input ended before the entry began
 };
 
 struct ScanResult {
@@ -70,23 +71,59 @@ struct ScanResult {
   const char* stop;  // the first byte that cannot continue the entry; `last` when incomplete
 };
 
+// How far an entry has come, for a scan that goes on in the bytes that come next: it starts
+// with blanks, then an optional sign, then digits; the digits after the leading zeros are
+// added up in `magnitude` and counted (once there are more than max_digits, only that there
+// are more).
+struct ScanState {
+  enum class Part : unsigned char { blanks, sign, digits };
+  Part part = Part::blanks;
+  bool negative = false;
+  int significant = 0;
+  std::uint64_t magnitude = 0;
+};
+
+// The outcome of an entry whose digits end after `significant` of them.
+constexpr ScanResult number_or_not(bool negative, std::ptrdiff_t significant,
+                                   std::uint64_t magnitude, const char* stop) noexcept {
+  int value = 0;
+  const bool fits = significant <= max_digits && to_int(negative, magnitude, value);
+  return {fits ? Scan::number : Scan::not_a_number, value, stop};
+}
+
 // Reads an optionally signed decimal integer after blanks, as "%d" does, from the text
 // [first, last), which must be followed by a zero byte and seven more bytes that may be read
-// (the console's input buffer has them). The zero byte ends each loop and each run of digits,
-// so that no loop tests for the end; the sign is taken without a branch on it, as numbers of
-// either sign come in any order.
-CONEX_FORCE_INLINE ScanResult scan_int(const char* first, const char* last) noexcept {
+// (the console's input buffer has them), going on from `state`, where the bytes before them
+// left the entry. Incomplete when the text ends where the entry could go on, with `state` then
+// telling how far it came, for the scan of the bytes that follow. The zero byte ends each loop
+// and each run of digits, so that no loop tests for the end; the sign is taken without a
+// branch on it, as numbers of either sign come in any order. Over a fresh state, as for an
+// entry that lies in the bytes read, the steps for a resumed one fold away.
+CONEX_FORCE_INLINE ScanResult scan_int(ScanState& state, const char* first,
+                                       const char* last) noexcept {
+  using Part = ScanState::Part;
   const char* at = first;
-  while (is_space(*at)) ++at;
-  const bool negative = *at == '-';
-  at += static_cast<int>(negative || *at == '+');
-  if (at == last) return {Scan::incomplete, 0, last};
-  if (!is_digit(*at)) return {Scan::not_a_number, 0, at};
-  while (*at == '0') ++at;
+  if (state.part == Part::blanks) {
+    while (is_space(*at)) ++at;
+    state.negative = *at == '-';
+    const bool sign = state.negative || *at == '+';
+    at += static_cast<int>(sign);
+    if (at == last) {
+      state.part = sign ? Part::sign : Part::blanks;
+      return {Scan::incomplete, 0, last};
+    }
+  }
+  if (state.part != Part::digits) {
+    if (at == last) return {Scan::incomplete, 0, last};
+    if (!is_digit(*at)) return {Scan::not_a_number, 0, at};
+  }
+  if (state.significant == 0) {
+    while (*at == '0') ++at;
+  }
   const char* const significant = at;
   // Eight bytes at a time, without a branch on the number's width, which varies from number to
   // number; a longer number wraps `magnitude` around and is then too long to fit.
-  std::uint64_t magnitude = 0;
+  std::uint64_t magnitude = state.magnitude;
   int count = 0;
   do {
     const std::uint64_t word = byte_words::eight_bytes(at);
@@ -94,10 +131,34 @@ CONEX_FORCE_INLINE ScanResult scan_int(const char* first, const char* last) noex
     magnitude = magnitude * powers_of_ten[count] + value_of_digits(word, count);
     at += count;
   } while (count == 8);
-  if (at == last) return {Scan::incomplete, 0, last};
-  int value = 0;
-  const bool fits = at - significant <= max_digits && to_int(negative, magnitude, value);
-  return {fits ? Scan::number : Scan::not_a_number, value, at};
+  const std::ptrdiff_t digits = state.significant + (at - significant);
+  if (at == last) {
+    state.part = Part::digits;
+    state.significant = static_cast<int>(digits <= max_digits ? digits : max_digits + 1);
+    state.magnitude = magnitude;
+    return {Scan::incomplete, 0, last};
+  }
+  return number_or_not(state.negative, digits, magnitude, at);
+}
+
+// The scan of an entry that lies in the given text, from its start.
+CONEX_FORCE_INLINE ScanResult scan_int(const char* first, const char* last) noexcept {
+  ScanState fresh;
+  return scan_int(fresh, first, last);
+}
+
+// The outcome of an entry that the end of the input ends where `state` left it; `stop` is
+// where the input ended.
+constexpr ScanResult end_scan(const ScanState& state, const char* stop) noexcept {
+  switch (state.part) {
+    case ScanState::Part::blanks:
+      return {Scan::end_of_input, 0, stop};
+    case ScanState::Part::sign:
+      return {Scan::not_a_number, 0, stop};
+    case ScanState::Part::digits:
+      break;
+  }
+  return number_or_not(state.negative, state.significant, state.magnitude, stop);
 }
 
 // The eight decimal digits of `below_10e8`, leading zeros included, as one word whose lowest

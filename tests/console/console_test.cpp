@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -32,70 +34,82 @@ struct ScanCase {
   int next_byte;  // what the input offers after the scan
 };
 
-class ScanInt : public testing::TestWithParam<ScanCase> {};
+// The two ways into the scan: a fresh console has read nothing, so the whole entry goes the
+// way across refills; once the input was read (by a peek), the entry is scanned over the bytes
+// in the buffer, and only one that reaches their end goes on across refills.
+enum class ScanPath { unread, read_first };
+
+class ScanInt : public testing::TestWithParam<std::tuple<ScanCase, ScanPath>> {};
 
 TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
-  const ScanCase& c = GetParam();
+  const auto& [c, path] = GetParam();
   Dialogue dialogue(c.input);
+  if (path == ScanPath::read_first) dialogue.console.peek();
   int value = -12345;
   EXPECT_EQ(dialogue.console.scan_int(value), c.scan);
   EXPECT_EQ(value, c.scan == Scan::number ? c.value : -12345) << "nothing stored on failure";
   EXPECT_EQ(dialogue.console.get(), c.next_byte);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, ScanInt,
-    testing::Values(
-        ScanCase{"42\n", Scan::number, 42, '\n'}, ScanCase{"+42\n", Scan::number, 42, '\n'},
-        ScanCase{"-7\n", Scan::number, -7, '\n'}, ScanCase{"   \t 9\n", Scan::number, 9, '\n'},
-        ScanCase{"\n\n\r\n 5\n", Scan::number, 5, '\n'}, ScanCase{"12abc\n", Scan::number, 12, 'a'},
-        ScanCase{"007", Scan::number, 7, Console::no_byte},
-        ScanCase{"0", Scan::number, 0, Console::no_byte},
-        ScanCase{"2147483647\n", Scan::number, 2147483647, '\n'},
-        ScanCase{"-2147483648\n", Scan::number, -2147483647 - 1, '\n'},
-        ScanCase{"2147483648\n", Scan::not_a_number, 0, '\n'},
-        ScanCase{"-2147483649\n", Scan::not_a_number, 0, '\n'},
-        ScanCase{std::string(50, '9') + "\n", Scan::not_a_number, 0, '\n'},
-        ScanCase{"abc\n", Scan::not_a_number, 0, 'a'},
-        ScanCase{"- 5\n", Scan::not_a_number, 0, ' '},
-        ScanCase{"--5\n", Scan::not_a_number, 0, '-'},
-        ScanCase{"", Scan::end_of_input, 0, Console::no_byte},
-        ScanCase{"  \n ", Scan::end_of_input, 0, Console::no_byte},
-        ScanCase{"-", Scan::not_a_number, 0, Console::no_byte},
-        ScanCase{"+", Scan::not_a_number, 0, Console::no_byte},
-        ScanCase{" \n -", Scan::not_a_number, 0, Console::no_byte},
-        ScanCase{"-\n", Scan::not_a_number, 0, '\n'}, ScanCase{"-0\n", Scan::number, 0, '\n'},
-        ScanCase{std::string(40, '0') + "2147483647\n", Scan::number, 2147483647, '\n'},
-        ScanCase{"10000000000\n", Scan::not_a_number, 0, '\n'},
-        ScanCase{"4294967338\n", Scan::not_a_number, 0, '\n'},  // 2^32 + 42
-        ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 'x'},
-        // Runs of digits that end at each byte of a word of eight, or just past one, and the
-        // bytes on either side of the digits.
-        ScanCase{"1234567\n", Scan::number, 1234567, '\n'},
-        ScanCase{"12345678\n", Scan::number, 12345678, '\n'},
-        ScanCase{"123456789\n", Scan::number, 123456789, '\n'},
-        ScanCase{"-1234567890", Scan::number, -1234567890, Console::no_byte},
-        ScanCase{"00000000000000001", Scan::number, 1, Console::no_byte},
-        ScanCase{"0000000012345678/", Scan::number, 12345678, '/'},
-        ScanCase{"9876543210123456", Scan::not_a_number, 0, Console::no_byte},
-        ScanCase{"7:", Scan::number, 7, ':'}, ScanCase{"86/", Scan::number, 86, '/'},
-        ScanCase{"5\xB9", Scan::number, 5, 0xB9},
-        ScanCase{"4\xFF"
-                 "3",
-                 Scan::number, 4, 0xFF},
-        ScanCase{std::string("3\0"
-                             "2",
-                             3),
-                 Scan::number, 3, 0},
-        // Entries that reach across the end of the first 64 KiB of input.
-        ScanCase{std::string((1 << 16) - 1, ' ') + "-\n", Scan::not_a_number, 0, '\n'},
-        ScanCase{std::string((1 << 16) - 3, ' ') + "-123456\n", Scan::number, -123456, '\n'},
-        ScanCase{std::string((1 << 16) - 2, '\n') + std::string(30, '0') + "17 ", Scan::number, 17,
-                 ' '},
-        ScanCase{std::string((1 << 16) - 4, ' ') + std::string(11, '7') + "\n", Scan::not_a_number,
-                 0, '\n'},
-        ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
-        ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}));
+const std::vector<ScanCase> scan_cases = {
+    ScanCase{"42\n", Scan::number, 42, '\n'}, ScanCase{"+42\n", Scan::number, 42, '\n'},
+    ScanCase{"-7\n", Scan::number, -7, '\n'}, ScanCase{"   \t 9\n", Scan::number, 9, '\n'},
+    ScanCase{"\n\n\r\n 5\n", Scan::number, 5, '\n'}, ScanCase{"12abc\n", Scan::number, 12, 'a'},
+    ScanCase{"007", Scan::number, 7, Console::no_byte},
+    ScanCase{"0", Scan::number, 0, Console::no_byte},
+    ScanCase{"2147483647\n", Scan::number, 2147483647, '\n'},
+    ScanCase{"-2147483648\n", Scan::number, -2147483647 - 1, '\n'},
+    ScanCase{"2147483648\n", Scan::not_a_number, 0, '\n'},
+    ScanCase{"-2147483649\n", Scan::not_a_number, 0, '\n'},
+    ScanCase{std::string(50, '9') + "\n", Scan::not_a_number, 0, '\n'},
+    ScanCase{"abc\n", Scan::not_a_number, 0, 'a'}, ScanCase{"- 5\n", Scan::not_a_number, 0, ' '},
+    ScanCase{"--5\n", Scan::not_a_number, 0, '-'},
+    ScanCase{"", Scan::end_of_input, 0, Console::no_byte},
+    ScanCase{"  \n ", Scan::end_of_input, 0, Console::no_byte},
+    ScanCase{"-", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{"+", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{" \n -", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{"-\n", Scan::not_a_number, 0, '\n'}, ScanCase{"-0\n", Scan::number, 0, '\n'},
+    ScanCase{std::string(40, '0') + "2147483647\n", Scan::number, 2147483647, '\n'},
+    ScanCase{"10000000000\n", Scan::not_a_number, 0, '\n'},
+    ScanCase{"4294967338\n", Scan::not_a_number, 0, '\n'},  // 2^32 + 42
+    ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 'x'},
+    // Runs of digits that end at each byte of a word of eight, or just past one, and the
+    // bytes on either side of the digits.
+    ScanCase{"1234567\n", Scan::number, 1234567, '\n'},
+    ScanCase{"12345678\n", Scan::number, 12345678, '\n'},
+    ScanCase{"123456789\n", Scan::number, 123456789, '\n'},
+    ScanCase{"-1234567890", Scan::number, -1234567890, Console::no_byte},
+    ScanCase{"00000000000000001", Scan::number, 1, Console::no_byte},
+    ScanCase{"0000000012345678/", Scan::number, 12345678, '/'},
+    ScanCase{"9876543210123456", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{"7:", Scan::number, 7, ':'}, ScanCase{"86/", Scan::number, 86, '/'},
+    ScanCase{"5\xB9", Scan::number, 5, 0xB9},
+    ScanCase{"4\xFF"
+             "3",
+             Scan::number, 4, 0xFF},
+    ScanCase{std::string("3\0"
+                         "2",
+                         3),
+             Scan::number, 3, 0},
+    // Entries that reach across the end of the first 64 KiB of input.
+    ScanCase{std::string((1 << 16) - 1, ' ') + "-\n", Scan::not_a_number, 0, '\n'},
+    ScanCase{std::string((1 << 16) - 3, ' ') + "-123456\n", Scan::number, -123456, '\n'},
+    ScanCase{std::string((1 << 16) - 2, '\n') + std::string(30, '0') + "17 ", Scan::number, 17,
+             ' '},
+    ScanCase{std::string((1 << 16) - 4, ' ') + std::string(11, '7') + "\n", Scan::not_a_number, 0,
+             '\n'},
+    ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}};
+
+INSTANTIATE_TEST_SUITE_P(Entries, ScanInt,
+                         testing::Combine(testing::ValuesIn(scan_cases),
+                                          testing::Values(ScanPath::unread, ScanPath::read_first)),
+                         [](const testing::TestParamInfo<ScanInt::ParamType>& row) {
+                           return std::to_string(row.index / 2) +
+                                  (std::get<1>(row.param) == ScanPath::unread ? "_unread"
+                                                                              : "_read_first");
+                         });
 
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.

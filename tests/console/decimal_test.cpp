@@ -116,6 +116,93 @@ TEST(ScanInt, ReadsCompleteEntriesAsTheStandardConversionDoes) {
   }
 }
 
+// Where a scan of a text in pieces ends, each piece taken as the console takes a block read,
+// and the text's end as the end of the input: the outcome, the value, and the offset of the
+// stop in the whole text.
+struct PiecesScan {
+  Scan scan;
+  int value;
+  std::ptrdiff_t stop;
+};
+
+PiecesScan scan_in_pieces(const std::string& text, const std::vector<std::size_t>& cuts) {
+  decimal::ScanState state;
+  std::size_t from = 0;
+  for (std::size_t piece = 0; piece <= cuts.size(); ++piece) {
+    const std::size_t to = piece < cuts.size() ? cuts[piece] : text.size();
+    const PaddedText padded(text.substr(from, to - from));
+    const decimal::ScanResult result = decimal::scan_int(state, padded.first(), padded.last());
+    if (result.scan != Scan::incomplete) {
+      return {result.scan, result.value,
+              static_cast<std::ptrdiff_t>(from) + (result.stop - padded.first())};
+    }
+    from = to;
+  }
+  const decimal::ScanResult result = decimal::end_scan(state, nullptr);
+  return {result.scan, result.value, static_cast<std::ptrdiff_t>(text.size())};
+}
+
+// Entries complete and cut short by the end, of every width, cut in two at every byte and in
+// pieces of one byte: the scan that goes on across the pieces ends as the scan of the whole.
+TEST(ScanInt, GoesOnAcrossPiecesAsOverTheWholeText) {
+  std::vector<std::string> texts = {"", "  \n ", "-", "+", " \t-", "0", "-0", "--5", "- 5", "x"};
+  const std::string digits = "214748364812";
+  for (std::size_t width = 1; width <= digits.size(); ++width) {
+    for (const char* before : {"", " \n", "-", "+000", "00000000"}) {
+      for (const char* after : {"", "\n", "/", ":", "\xFF"}) {
+        texts.push_back(before + digits.substr(0, width) + after);
+      }
+    }
+  }
+  texts.push_back(std::string(30, '0') + "2147483647");
+  texts.push_back(std::string(30, '9') + "1");
+  texts.push_back("1000000007");
+  texts.push_back("-100\n");
+  for (const std::string& text : texts) {
+    const PiecesScan whole = scan_in_pieces(text, {});
+    std::vector<std::vector<std::size_t>> splits;
+    std::vector<std::size_t> bytes;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      splits.push_back({cut});
+      if (cut > 0 && cut < text.size()) bytes.push_back(cut);
+    }
+    splits.push_back(bytes);
+    for (const auto& cuts : splits) {
+      const PiecesScan pieces = scan_in_pieces(text, cuts);
+      const std::string where = text + " cut at " + std::to_string(cuts.empty() ? 0 : cuts[0]) +
+                                (cuts.size() > 1 ? " and every byte" : "");
+      ASSERT_EQ(pieces.scan, whole.scan) << where;
+      if (whole.scan == Scan::number) {
+        ASSERT_EQ(pieces.value, whole.value) << where;
+      }
+      ASSERT_EQ(pieces.stop, whole.stop) << where;
+    }
+  }
+}
+
+// A text that the end of the input ends: what is left of the entry decides.
+TEST(ScanInt, EndsAnEntryAtTheEndOfTheInputByHowFarItCame) {
+  const struct {
+    const char* text;
+    Scan scan;
+    int value;
+  } ends[] = {{"", Scan::end_of_input, 0},
+              {" \n\t", Scan::end_of_input, 0},
+              {"-", Scan::not_a_number, 0},
+              {"+", Scan::not_a_number, 0},
+              {"000", Scan::number, 0},
+              {"-2147483648", Scan::number, -2147483647 - 1},
+              {"2147483648", Scan::not_a_number, 0},
+              {"99999999999", Scan::not_a_number, 0}};
+  for (const auto& end : ends) {
+    const PiecesScan scan = scan_in_pieces(end.text, {});
+    EXPECT_EQ(scan.scan, end.scan) << end.text;
+    if (end.scan == Scan::number) {
+      EXPECT_EQ(scan.value, end.value) << end.text;
+    }
+  }
+}
+
 // Runs of every length ended by the bytes on either side of the digits, and by bytes with the
 // high bit, with digits again after them.
 TEST(LeadingDigits, CountsAndAddsUpTheDigitsBeforeTheFirstOtherByte) {
