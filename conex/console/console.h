@@ -86,6 +86,9 @@ class ConsoleBuffers {
 
 // A program may keep its buffers in static storage: nothing then runs at its end.
 static_assert(std::is_trivially_destructible_v<ConsoleBuffers>);
+// One set of buffers serves one console: they are neither copied nor assigned.
+static_assert(!std::is_copy_constructible_v<ConsoleBuffers> &&
+              !std::is_copy_assignable_v<ConsoleBuffers>);
 
 class Console {
  public:

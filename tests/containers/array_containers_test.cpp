@@ -352,6 +352,12 @@ TYPED_TEST(ArrayContainerIteration, IteratorsAreForwardIteratorsAndConstOnesRead
   static_assert(std::is_same_v<decltype(std::declval<Iterator&>()++), Iterator>);
   static_assert(std::is_convertible_v<Iterator, ConstIterator>);
   static_assert(!std::is_convertible_v<ConstIterator, Iterator>);
+  // Only an iterator over the same element type converts, and only to const.
+  using Other = std::conditional_t<std::is_same_v<Value, int>, Book, int>;
+  static_assert(!std::is_constructible_v<ConstIterator, slot_iterator<Other>>);
+  static_assert(!std::is_constructible_v<ConstIterator, slot_iterator<const Other>>);
+  static_assert(!std::is_constructible_v<Iterator, slot_iterator<Other>>);
+  static_assert(!std::is_constructible_v<Iterator, ConstIterator>);
   static_assert(std::is_nothrow_default_constructible_v<Iterator>);
   static_assert(std::is_trivially_copyable_v<Iterator>);
 }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "conex/console/console.h"
 #include "tests/console/dialogue.h"
+#include "tests/support/captured_output.h"
 
 namespace conex {
 
@@ -121,6 +128,90 @@ INSTANTIATE_TEST_SUITE_P(
       return row.param.form == BookForm::author_title_block ? "author_title_block"
                                                             : "title_author_line";
     });
+
+// The console's buffers in a block of their own, followed by guard bytes that a write past the
+// output buffer, the buffers' last field, would change.
+class GuardedBuffers {
+ public:
+  static constexpr std::size_t output_size = 1 << 16;  // the console's output buffer
+
+  explicit GuardedBuffers(std::FILE* out)
+      : block_(new unsigned char[sizeof(ConsoleBuffers) + guard]) {
+    std::memset(block_.get() + sizeof(ConsoleBuffers), guard_byte, guard);
+    buffers_ = new (block_.get()) ConsoleBuffers(std::string_view(), out);
+  }
+  GuardedBuffers(const GuardedBuffers&) = delete;
+  GuardedBuffers& operator=(const GuardedBuffers&) = delete;
+
+  ConsoleBuffers& buffers() { return *buffers_; }
+  bool guard_intact() const {
+    const unsigned char* const after = block_.get() + sizeof(ConsoleBuffers);
+    return std::all_of(after, after + guard, [](unsigned char b) { return b == guard_byte; });
+  }
+
+ private:
+  static constexpr std::size_t guard = 64;
+  static constexpr unsigned char guard_byte = 0xA5;
+
+  std::unique_ptr<unsigned char[]> block_;
+  ConsoleBuffers* buffers_;
+};
+
+struct EdgeCase {
+  const char* name;
+  void (*print)(Console&);
+  std::string expected;
+};
+
+const Book longest_fields = book(std::string(39, 'T').c_str(), std::string(39, 'A').c_str());
+
+// The elements that write the most bytes of each kind, and short ones.
+const EdgeCase edge_cases[] = {
+    {"least_int", [](Console& c) { print_int(c, -2147483647 - 1); }, "-2147483648\n"},
+    {"largest_int", [](Console& c) { print_int(c, 2147483647); }, "2147483647\n"},
+    {"nine_digits", [](Console& c) { print_int(c, -123456789); }, "-123456789\n"},
+    {"eight_digits", [](Console& c) { print_int(c, 99999999); }, "99999999\n"},
+    {"zero", [](Console& c) { print_int(c, 0); }, "0\n"},
+    {"longest_book_block",
+     [](Console& c) { print_book(c, longest_fields, BookForm::author_title_block); },
+     "Autor: " + std::string(39, 'A') + "\nTitel: " + std::string(39, 'T') + "\n\n"},
+    {"longest_book_line",
+     [](Console& c) { print_book(c, longest_fields, BookForm::title_author_line); },
+     std::string(39, 'T') + " / " + std::string(39, 'A') + "\n"},
+    {"empty_book_block",
+     [](Console& c) { print_book(c, book("", ""), BookForm::author_title_block); },
+     "Autor: \nTitel: \n\n"},
+    {"empty_book_line",
+     [](Console& c) { print_book(c, book("", ""), BookForm::title_author_line); }, " / \n"},
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintAtTheBufferEnd : public testing::TestWithParam<EdgeCase> {};
+
+// The element printed after output that leaves every number of bytes free in the buffer, from
+// none to more than any element needs: exactly the bytes it writes, one fewer, and all the
+// others. It goes whole into the room left or, when that is too small, after a hand-over, and
+// never past the buffer.
+TEST_P(PrintAtTheBufferEnd, WritesWithinTheBufferWhateverRoomIsLeft) {
+  const EdgeCase& c = GetParam();
+  for (std::size_t left = 0; left <= 128; ++left) {
+    CapturedOutput out;
+    GuardedBuffers guarded(out.stream());
+    Console console(guarded.buffers());
+    const std::string before(GuardedBuffers::output_size - left, '.');
+    console.write(before);
+    c.print(console);
+    ASSERT_TRUE(guarded.guard_intact()) << left << " bytes left";
+    console.hand_over();
+    ASSERT_EQ(out.text(), before + c.expected) << left << " bytes left";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, PrintAtTheBufferEnd, testing::ValuesIn(edge_cases),
+                         [](const testing::TestParamInfo<EdgeCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 
