@@ -46,7 +46,9 @@ inline int leading_digits(std::uint64_t word) noexcept {
 
 // The value of the first `count` (0 to 8) bytes of `word`, which are digits. They are moved to
 // the top of the word, behind zeros that count as leading digits, and added up in pairs, then
-// in fours, then all eight (in two shifts, as one of 64 bits would be undefined).
+// in fours, then all eight (in two shifts, as one of 64 bits would be undefined): the SWAR
+// conversion with the multipliers 2561, 6553601 and 42949672960001 of Daniel Lemire's
+// "Quickly parsing eight digits" (2018).
 inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
   using byte_words::each_byte;
   const int unused = 8 * (8 - count);
@@ -164,7 +166,9 @@ constexpr ScanResult end_scan(const ScanState& state, const char* stop) noexcept
 // The eight decimal digits of `below_10e8`, leading zeros included, as one word whose lowest
 // byte holds the first digit: the two halves of four digits, then their pairs, then the digits
 // of each pair, are split in the lanes of one word at once, by multiplying with the reciprocals
-// 10486 / 2^20 (of 100, exact below 10^4) and 103 / 2^10 (of 10, exact below 100).
+// 10486 / 2^20 (of 100, exact below 10^4) and 103 / 2^10 (of 10, exact below 100): that
+// conversion run backwards, each division a multiplication by a reciprocal as in Granlund and
+// Montgomery's "Division by Invariant Integers using Multiplication" (1994).
 inline std::uint64_t eight_digits(unsigned below_10e8) noexcept {
   const std::uint64_t halves = below_10e8 / 10000 | std::uint64_t{below_10e8 % 10000} << 32;
   const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
@@ -176,7 +180,8 @@ inline std::uint64_t eight_digits(unsigned below_10e8) noexcept {
 
 // The number of decimal digits of `magnitude`, without a branch on it: widths vary from number
 // to number, and a branch on them would often be mispredicted. floor(bits * log10(2)), which
-// bits * 1233 / 4096 gives for up to 32 bits, is the count or one less.
+// bits * 1233 / 4096 gives for up to 32 bits, is the count or one less: the integer log base 10
+// of Bit Twiddling Hacks ("Find integer log base 10 of an integer"), plus one.
 inline int digit_count(unsigned magnitude) noexcept {
   const unsigned nonzero = magnitude | 1;  // 0 has one digit, as 1 has
   const int at_least = (bits::width(nonzero) * 1233) >> 12;

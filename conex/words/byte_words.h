@@ -32,7 +32,8 @@ inline void put_eight_bytes(char* at, std::uint64_t word) noexcept {
 // By words of eight, as a call of memchr costs more than the search over a field of a few
 // words. A byte XOR `byte` is zero exactly when it is one; in a word, the lowest byte whose
 // high bit (word - each_byte) & ~word sets is the first zero byte, as a borrow reaches only the
-// bytes after a zero.
+// bytes after a zero: the "haszero" test of Bit Twiddling Hacks ("Determine if a word has a zero
+// byte"), applied to the word XOR the pattern as its "hasvalue" does.
 inline std::size_t find_byte(const char* at, std::size_t size, char byte) noexcept {
   const std::uint64_t pattern = each_byte * static_cast<unsigned char>(byte);
   std::size_t offset = 0;
