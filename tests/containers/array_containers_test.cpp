@@ -276,8 +276,15 @@ class BlockShift : public testing::Test {
   }
 };
 
+struct ElementName {
+  template <class Element>
+  static std::string GetName(int) {
+    return std::is_same_v<Element, int> ? "int" : "book";
+  }
+};
+
 using Elements = testing::Types<int, Book>;
-TYPED_TEST_SUITE(BlockShift, Elements);
+TYPED_TEST_SUITE(BlockShift, Elements, ElementName);
 
 TYPED_TEST(BlockShift, MovesTheLiveSlotsAsMemmoveDoesAtEveryCount) {
   for (int count = 0; count <= 2 * array_block::grow_step + 5; ++count) {
