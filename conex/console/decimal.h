@@ -8,9 +8,10 @@
 #include "conex/words/bit_counts.h"
 #include "conex/words/byte_words.h"
 
-// Decimal text of an int, read and written as the dialogue does: pure functions over byte
-// ranges. The fast forms take eight digits at a time in one 64-bit word (byte_words.h); each
-// has a plain form beside it or in the tests that it is checked against.
+// Decimal text of an int, read and written as the dialogue does: functions over byte ranges,
+// and for a scan that goes on across the blocks read, the state it has come to. The fast forms
+// take eight digits at a time in one 64-bit word (byte_words.h); each has a plain form beside
+// it or in the tests that it is checked against.
 namespace conex::decimal {
 
 // The blanks that a number may have before it: \t \n \v \f \r and the space.
