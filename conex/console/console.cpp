@@ -125,7 +125,7 @@ Console::Scan Console::scan_int_across_refills(int& value) {
       line_started_ = true;
       break;
     }
-    line_started_ = end_[-1] != '\n';
+    line_started_ = end_[-1] != '\n';  // as get leaves it after the last byte taken
     next_ = end_;
   }
   next_ = scan.stop;
