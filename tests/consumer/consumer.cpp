@@ -47,6 +47,7 @@ int main() {
   const conex::ConArr<conex::Book>& view = shelf;
   const conex::Book* kafka = by_author(view, "Kafka");
   std::cout << "by Kafka: " << (kafka != nullptr ? kafka->title : "none") << '\n';
+  std::cout << "first and last: " << view.front().title << ", " << view.back().title << '\n';
   // Built with -Werror and none of the library's warning flags: a C-style cast, which the
   // library's own -Wold-style-cast would refuse, shows that its flags stay its own.
   std::cout << "books: " << (int)shelf.size() << '\n';
