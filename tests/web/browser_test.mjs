@@ -8,7 +8,7 @@
 // --screenshot: a picture of the page after trabble8's first session, for the README.
 import { mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { serve } from "../../web/serve.mjs";
 import { SESSIONS } from "./sessions.mjs";
@@ -20,7 +20,10 @@ const { values: options, positionals } = parseArgs({
     ["page", "native", "modules", "chromium", "artifacts", "screenshot"].map((name) => [name, { type: "string" }]),
   ),
 });
-const { chromium } = createRequire(join(options.modules, "noop.js"))("playwright-core");
+for (const name of ["page", "native", "modules", "chromium", "artifacts"]) {
+  if (!options[name]) throw new Error(`browser_test.mjs: --${name} is missing`);
+}
+const { chromium } = createRequire(resolve(options.modules, "package.json"))("playwright-core");
 
 const WAIT_MS = 15000;
 const BROWSER_FLAGS = [
@@ -96,6 +99,7 @@ async function runSession(page, program, pieces) {
 
 async function testProgram(browser, base, program) {
   const page = await browser.newPage();
+  page.setDefaultTimeout(WAIT_MS);
   try {
     await page.goto(base);
     await waitForState(page, "idle");

@@ -12,7 +12,7 @@ const integerSessions = [
     "1\n",
     "abc\n", // no number
     "99999999999\n", // a number out of range
-    "4\b2\n",
+    "\b4\b25\b\n", // Backspace on the empty line, inside it and at its end: "2"
     "2\n",
     "-17\n",
     "15\n", // push_front: the rest of the key line is thrown away
