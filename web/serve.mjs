@@ -21,9 +21,14 @@ export const ISOLATION_HEADERS = {
   "Cross-Origin-Embedder-Policy": "require-corp",
 };
 
-// The file a request path names inside root, or null for a path that leaves it.
+// The file a request path names inside root, or null for a path that leaves it or is no path.
 function fileFor(root, url) {
-  const path = decodeURIComponent(new URL(url, "http://host").pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(url, "http://host").pathname);
+  } catch {
+    return null;
+  }
   const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
   return file === root || file.startsWith(root + sep) ? file : null;
 }
@@ -64,6 +69,9 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     console.error("usage: node serve.mjs FOLDER [PORT]");
     process.exit(2);
   }
-  const server = await serve(root, Number(port));
+  const server = await serve(root, Number(port)).catch((error) => {
+    console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${error.message}`);
+    process.exit(1);
+  });
   console.log(`Serving ${root} at http://127.0.0.1:${server.address().port}/ (Ctrl-C stops)`);
 }
