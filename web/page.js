@@ -70,10 +70,13 @@ function waitForUser(current, size) {
   });
 }
 
+// The cursor hides once no program reads the terminal; a reset shows it again.
+const HIDE_CURSOR = "\x1b[?25l";
+
 function finish(current, text) {
   current.ended = true;
   current.worker.terminate();
-  terminal.write("", () => {
+  terminal.write(HIDE_CURSOR, () => {
     if (current === run) show(`${text}. Start runs a program again.`, "ended");
   });
 }

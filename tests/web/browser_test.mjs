@@ -98,7 +98,7 @@ async function runSession(page, program, pieces) {
 }
 
 async function testProgram(browser, base, program) {
-  const page = await browser.newPage();
+  const page = await browser.newPage({ viewport: { width: 1000, height: 720 } });
   page.setDefaultTimeout(WAIT_MS);
   try {
     await page.goto(base);
