@@ -85,8 +85,9 @@ function receive(current, message) {
   if (current.ended) return;
   if (message.kind === "output") terminal.write(latin1(message.bytes));
   else if (message.kind === "read") waitForUser(current, message.size);
-  else if (message.kind === "exit") finish(current, `${current.program} ended with exit status ${message.status}`);
-  else finish(current, `${current.program} stopped: ${message.message}`);
+  else if (message.kind === "exit") {
+    finish(current, `${current.program} ended with exit status ${message.status}`);
+  } else finish(current, `${current.program} stopped: ${message.message}`);
 }
 
 function start() {
@@ -109,7 +110,9 @@ function start() {
   };
   run = current;
   current.worker.onmessage = ({ data }) => receive(current, data);
-  current.worker.onerror = (event) => finish(current, `${program} could not start: ${event.message}`);
+  current.worker.onerror = (event) => {
+    finish(current, `${program} could not start: ${event.message}`);
+  };
   current.worker.postMessage({ program, inputMemory: current.memory });
   show(`${program} is running`, "running");
   terminal.focus();

@@ -1,6 +1,7 @@
 // A static file server for the page's folder, on 127.0.0.1 only, with the two headers that make
 // the page cross-origin isolated (the programs' input waits on shared memory, which needs it).
-//   node serve.mjs FOLDER [PORT]   serves FOLDER (PORT 0 or none: a free port) and prints its address
+//   node serve.mjs FOLDER [PORT]   serves FOLDER and prints its address (PORT 0 or none: a free
+//                                  port)
 import { createReadStream } from "node:fs";
 import { stat } from "node:fs/promises";
 import { createServer } from "node:http";

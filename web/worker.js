@@ -7,7 +7,8 @@ onmessage = async ({ data: { program, inputMemory } }) => {
   let instance;
   const io = {
     write: (fd, bytes) => postMessage({ kind: "output", fd, bytes }, [bytes.buffer]),
-    read: (size) => waitForInput(inputMemory, size, (asked) => postMessage({ kind: "read", size: asked })),
+    read: (size) =>
+      waitForInput(inputMemory, size, (asked) => postMessage({ kind: "read", size: asked })),
   };
   try {
     const module = await WebAssembly.compileStreaming(fetch(`programs/${program}.wasm`));

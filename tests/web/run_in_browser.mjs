@@ -1,7 +1,7 @@
 // Runs each of the nine programs in the page, in headless Chromium, typing its sessions through
 // the keyboard, and compares the terminal's text and the exit status the page shows with what
 // the native program gives for the same input at a terminal.
-//   node browser_test.mjs --page DIR --native DIR --modules DIR --chromium FILE --artifacts DIR
+//   node run_in_browser.mjs --page DIR --native DIR --modules DIR --chromium FILE --artifacts DIR
 //                         [--screenshot FILE] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --modules: the node_modules folder
 // that holds playwright-core; --artifacts: where a failure leaves a screenshot of the page;
@@ -17,11 +17,14 @@ import { expectedScreen } from "./terminal_model.mjs";
 const { values: options, positionals } = parseArgs({
   allowPositionals: true,
   options: Object.fromEntries(
-    ["page", "native", "modules", "chromium", "artifacts", "screenshot"].map((name) => [name, { type: "string" }]),
+    ["page", "native", "modules", "chromium", "artifacts", "screenshot"].map((name) => [
+      name,
+      { type: "string" },
+    ]),
   ),
 });
 for (const name of ["page", "native", "modules", "chromium", "artifacts"]) {
-  if (!options[name]) throw new Error(`browser_test.mjs: --${name} is missing`);
+  if (!options[name]) throw new Error(`run_in_browser.mjs: --${name} is missing`);
 }
 const { chromium } = createRequire(resolve(options.modules, "package.json"))("playwright-core");
 
@@ -89,11 +92,12 @@ async function runSession(page, program, pieces) {
   const rows = await screenRows(page);
   const expectedRows = trimmedRows(expected.screen.split("\n"));
   if (rows.join("\n") !== expectedRows.join("\n")) {
-    throw new Error(`the terminal differs from the native program's session, ${firstDifference(rows, expectedRows)}`);
+    const difference = firstDifference(rows, expectedRows);
+    throw new Error(`the terminal differs from the native program's session, ${difference}`);
   }
   const status = await page.textContent("#status");
   if (!status.startsWith(`${program} ended with exit status ${expected.status}.`)) {
-    throw new Error(`the page says "${status}", the native program's exit status is ${expected.status}`);
+    throw new Error(`the page says "${status}", the native program's status is ${expected.status}`);
   }
 }
 

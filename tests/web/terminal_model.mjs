@@ -12,7 +12,8 @@ export function handedOver(piece) {
     else line.push(character.codePointAt(0));
   }
   const enter = piece.endsWith("\n");
-  return { bytes: Buffer.from(enter ? [...line, 0x0a] : line), echo: Buffer.from(line).toString("latin1") + (enter ? "\n" : "") };
+  const echo = Buffer.from(line).toString("latin1") + (enter ? "\n" : "");
+  return { bytes: Buffer.from(enter ? [...line, 0x0a] : line), echo };
 }
 
 // Standard output and standard error of the program together, as at a terminal, and its status.
@@ -37,7 +38,8 @@ export function expectedScreen(binary, pieces) {
     if (piece !== "\x04" && !piece.endsWith("\n")) continue;
     const now = runNative(binary, input);
     if (!now.output.startsWith(before)) {
-      throw new Error(`${binary}: the output for the input ${JSON.stringify(input.toString("latin1"))} does not begin with the output for less of it`);
+      const typed = JSON.stringify(input.toString("latin1"));
+      throw new Error(`${binary}: its output for ${typed} does not begin with that for less`);
     }
     screen += now.output.slice(before.length);
     ({ output: before, status } = now);
