@@ -1,0 +1,75 @@
+// The page's line editing: what each run of keys echoes and hands over to the program.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import { LineDiscipline } from "../../web/line_discipline.js";
+
+// Keys as the terminal sends them (Enter "\r", Backspace "\x7f", Ctrl-D "\x04"); each handed
+// over piece as its ISO-8859-1 text.
+const CASES = [
+  {
+    name: "Enter hands the line over with a line end",
+    keys: "ab\r",
+    pieces: ["ab\n"],
+    echo: "ab\r\n",
+  },
+  {
+    name: "Backspace takes the last character back, and nothing on an empty line",
+    keys: "\x7fa\x7f\x7fb\bc\r",
+    pieces: ["c\n"],
+    echo: "a\b \bb\b \bc\r\n",
+  },
+  { name: "Ctrl-D on an empty line hands over nothing", keys: "\x04", pieces: [""], echo: "" },
+  {
+    name: "Ctrl-D after typed bytes hands them over without a line end",
+    keys: "12\x04\x04",
+    pieces: ["12", ""],
+    echo: "12",
+  },
+  {
+    name: "an ISO-8859-1 character is one byte",
+    keys: "M\u00e4rz\r",
+    pieces: ["M\u00e4rz\n"],
+    echo: "M\u00e4rz\r\n",
+  },
+  {
+    name: "other characters and control keys are ignored",
+    keys: "a\u20ac\t\x03b\r",
+    pieces: ["ab\n"],
+    echo: "ab\r\n",
+  },
+  {
+    name: "a key's escape sequence is ignored",
+    keys: ["x", "\x1b[D", "\x1bOP", "\r"],
+    pieces: ["x\n"],
+    echo: "x\r\n",
+  },
+  {
+    name: "pasted lines are handed over one by one",
+    keys: "one\rtwo\r",
+    pieces: ["one\n", "two\n"],
+    echo: "one\r\ntwo\r\n",
+  },
+];
+
+for (const { name, keys, pieces, echo } of CASES) {
+  test(name, () => {
+    let echoed = "";
+    const handed = [];
+    const line = new LineDiscipline(
+      (text) => (echoed += text),
+      (bytes) => handed.push(Buffer.from(bytes).toString("latin1")),
+    );
+    for (const data of Array.isArray(keys) ? keys : [keys]) line.type(data);
+    assert.deepEqual(handed, pieces);
+    assert.equal(echoed, echo);
+  });
+}
+
+test("a line cleared is not handed over", () => {
+  const handed = [];
+  const line = new LineDiscipline(() => {}, (bytes) => handed.push(Buffer.from(bytes).toString()));
+  line.type("abc");
+  line.clear();
+  line.type("d\r");
+  assert.deepEqual(handed, ["d\n"]);
+});
