@@ -6,7 +6,8 @@ import { ProcessExit, wasiImports } from "./wasi.js";
 onmessage = async ({ data: { program, inputMemory } }) => {
   let instance;
   const io = {
-    write: (fd, bytes) => postMessage({ kind: "output", fd, bytes }, [bytes.buffer]),
+    // Standard output and standard error share the terminal, as at a console.
+    write: (_fd, bytes) => postMessage({ kind: "output", bytes }, [bytes.buffer]),
     read: (size) =>
       waitForInput(inputMemory, size, (asked) => postMessage({ kind: "read", size: asked })),
   };
