@@ -2,7 +2,7 @@
 // the keyboard, and compares the terminal's text and the exit status the page shows with what
 // the native program gives for the same input at a terminal.
 //   node run_in_browser.mjs --page DIR --native DIR --modules DIR --chromium FILE --artifacts DIR
-//                         [--screenshot FILE] [PROGRAM ...]
+//                            [--screenshot FILE] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --modules: the node_modules folder
 // that holds playwright-core; --artifacts: where a failure leaves a screenshot of the page;
 // --screenshot: a picture of the page after trabble8's first session, for the README.
