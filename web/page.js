@@ -3,6 +3,7 @@
 import { Terminal } from "./xterm/xterm.mjs";
 import { answerInput, newInputMemory } from "./input_channel.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { TypedInput } from "./typed_input.js";
 
 const chooser = document.querySelector("#program");
 const startButton = document.querySelector("#start");
@@ -33,7 +34,7 @@ let run = null;
 const line = new LineDiscipline(
   (text) => terminal.write(text),
   (bytes) => {
-    run.typed.push(bytes);
+    run.typed.add(bytes);
     answer(run);
   },
 );
@@ -46,13 +47,11 @@ function show(text, state) {
   status.dataset.state = state;
 }
 
-// Gives the program what it waits for, when something has been handed over: a read takes at
-// most one piece, as a read of a terminal takes at most one line.
+// Gives the program what it waits for, when something has been handed over.
 function answer(current) {
-  if (current.asked === 0 || current.typed.length === 0) return;
-  const piece = current.typed[0].subarray(0, current.asked);
-  if (piece.length === current.typed[0].length) current.typed.shift();
-  else current.typed[0] = current.typed[0].subarray(piece.length);
+  if (current.asked === 0) return;
+  const piece = current.typed.take(current.asked);
+  if (piece === null) return;
   current.asked = 0;
   show(`${current.program} is running`, "running");
   answerInput(current.memory, piece);
@@ -103,7 +102,7 @@ function start() {
     program,
     worker: new Worker("worker.js", { type: "module" }),
     memory: newInputMemory(),
-    typed: [],
+    typed: new TypedInput(),
     asked: 0,
     reads: 0,
     ended: false,
