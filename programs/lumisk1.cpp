@@ -8,6 +8,7 @@
 
 using conex::CharacterSet;
 using conex::finish_standard_output;
+using conex::route_standard_output;
 
 namespace {
 
@@ -22,6 +23,7 @@ void write_truth(const char* label, bool value) { std::printf("%s%d\n", label, v
 }  // namespace
 
 int main() {
+  route_standard_output();
   CharacterSet cs1;
   CharacterSet cs2;
   CharacterSet cs3;

@@ -9,8 +9,10 @@
 
 using conex::CharacterSet;
 using conex::finish_standard_output;
+using conex::route_standard_output;
 
 int main() {
+  route_standard_output();
   const CharacterSet cs1("ABCX");
   const CharacterSet cs2("CDY");
   const CharacterSet cs3("BC");

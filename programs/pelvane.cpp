@@ -7,10 +7,12 @@
 using conex::Date;
 using conex::finish_standard_output;
 using conex::GermanDate;
+using conex::route_standard_output;
 
 // Shows both date types: a GermanDate copied into a Date is written as a Date, and one switch
 // of the class-wide form turns every GermanDate, copies included, to the long form.
 int main() {
+  route_standard_output();
   const GermanDate gd(27, 11, 1999);
   const GermanDate cgd = gd;
   const Date d = gd;

@@ -9,6 +9,14 @@ struct StreamStatus {
   int reason = 0;
 };
 
+// The first step of a program that writes with the standard library's streams (formatted
+// printing to stdout, std::cout): where the C library lets a program make a stream of its own,
+// stdout becomes one that writes through raw_output::write_all, so that a standard output left
+// non-blocking is waited on, and std::cout writes into that stream as it writes into stdout by
+// default; the bytes, the buffering and the flushes stay as they were. Elsewhere both stay the C
+// library's own, which takes a full non-blocking standard output for a write error.
+void route_standard_output() noexcept;
+
 // The last step of every program: standard output is written out, and a failed read or write
 // ends the program with status 1 and one line on standard error instead of passing for success.
 // `input` is how the program's reading of standard input went, `output` what its own writes

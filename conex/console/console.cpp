@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "conex/common/raw_output.h"
 #include "conex/console/raw_input.h"
 
 namespace conex {
 
-ConsoleBuffers::ConsoleBuffers(int in, std::FILE* out) noexcept
+ConsoleBuffers::ConsoleBuffers(int in, int out) noexcept
     : in_(in), out_(out), recorded_end_(output_), input_() {}
 
-ConsoleBuffers::ConsoleBuffers(std::string_view input, std::FILE* out) noexcept
-    : ConsoleBuffers(-1, out) {
+ConsoleBuffers::ConsoleBuffers(std::string_view input, int out) noexcept : ConsoleBuffers(-1, out) {
   text_ = input;
 }
 
@@ -26,7 +26,6 @@ long ConsoleBuffers::refill(char*& output_end) {
   } else {
     hand_over(output_end);
     output_end = output_;
-    flush();
     got = raw_input::read_some(in_, input_, buffer_size);
     // Only the first failure is reported: a read error after failed output is not recorded.
     if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
@@ -45,13 +44,7 @@ void ConsoleBuffers::hand_over(const char* end) noexcept {
 void ConsoleBuffers::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
   if (size == 0 || output_status_.failed) return;
   errno = 0;
-  if (std::fwrite(bytes, 1, size, out_) != size) output_status_ = {true, errno};
-}
-
-void ConsoleBuffers::flush() noexcept {
-  if (output_status_.failed) return;
-  errno = 0;
-  if (std::fflush(out_) != 0) output_status_ = {true, errno};
+  if (!raw_output::write_all(out_, bytes, size)) output_status_ = {true, errno};
 }
 
 bool Console::fill() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -15,23 +14,23 @@
 namespace conex {
 
 // The console of a menu program: standard input read through a buffer by the rules of the
-// dialogue, and output gathered in a buffer of its own and handed to an output stream in large
-// pieces.
+// dialogue, and output gathered in a buffer of its own and handed to an output descriptor in
+// large pieces (raw_output::write_all, which waits on a descriptor left non-blocking).
 //
 // Input is taken line by line as typed at a terminal, whatever the source. `discard_pending`
 // throws away the rest of the current line, line end included, once any character of that line
 // has been looked at (consumed, or peeked at and left); after a consumed line end, or before
 // anything was read, it throws away nothing. Before every read that may wait, the output is
-// handed over and the stream flushed, so a prompt is visible before the program waits for its
-// answer; input already buffered costs no flush and no system call.
+// handed over, so a prompt is visible before the program waits for its answer; input already
+// buffered costs no system call.
 //
 // The end of the input is final: once a read has found it, no read is made again, so that one
 // Ctrl-D at a terminal ends the input for good. A read error ends the input too, and is
 // remembered with its reason; an element that it cut short counts for nothing. The first failed
-// hand-over or flush is remembered with the reason the failing call gave; output after it is
-// dropped, and a read error after it is not remembered, so that only the first failure counts.
+// hand-over is remembered with the reason the failing call gave; output after it is dropped, and a
+// read error after it is not remembered, so that only the first failure counts.
 //
-// Two parts: ConsoleBuffers holds the buffers, the streams and their status; a Console is
+// Two parts: ConsoleBuffers holds the buffers, the descriptors and their status; a Console is
 // a small value, its positions in those buffers, with the reading and writing. A loop keeps its
 // Console in a local variable whose address is never taken, so that the compiler can keep the
 // positions in registers: a byte stored through a pointer could, as far as the compiler knows,
@@ -41,11 +40,11 @@ namespace conex {
 
 class ConsoleBuffers {
  public:
-  // Reads the file descriptor `in` and writes to `out`.
-  ConsoleBuffers(int in, std::FILE* out) noexcept;
+  // Reads the file descriptor `in` and writes to the file descriptor `out`.
+  ConsoleBuffers(int in, int out) noexcept;
   // Reads the given text, which must outlive the buffers, as if it came from a file, then
   // meets the end of input (for tests and fuzzing).
-  ConsoleBuffers(std::string_view input, std::FILE* out) noexcept;
+  ConsoleBuffers(std::string_view input, int out) noexcept;
   ConsoleBuffers(const ConsoleBuffers&) = delete;
   ConsoleBuffers& operator=(const ConsoleBuffers&) = delete;
 
@@ -61,19 +60,17 @@ class ConsoleBuffers {
 
   // Reads more input into the input buffer: the number of bytes read, 0 or less once the input
   // has ended, by its end or by a read error. Before a read that may wait, the output up to
-  // `output_end` is handed over, `output_end` set back to the buffer's start, and the stream
-  // flushed.
+  // `output_end` is handed over and `output_end` set back to the buffer's start.
   long refill(char*& output_end);
-  // Hands over the output buffer up to `end`, without flushing the stream.
+  // Hands over the output buffer up to `end`.
   void hand_over(const char* end) noexcept;
   void hand_over_bytes(const char* bytes, std::size_t size) noexcept;
-  void flush() noexcept;
 
   static constexpr std::size_t buffer_size = 1 << 16;
 
   int in_;                 // -1 for a fixed text
   std::string_view text_;  // what is left of a fixed text
-  std::FILE* out_;
+  int out_;
   StreamStatus output_status_;
   StreamStatus input_status_;
   bool input_ended_ = false;
@@ -171,9 +168,10 @@ class Console {
     if (size > room()) hand_over();
     return output_end_;
   }
+  // Takes the bytes put into the room up to `end` as written.
   void written(char* end) noexcept { output_end_ = end; }
 
-  // Hands everything written so far to the output stream, without flushing it.
+  // Hands everything written so far to the output descriptor.
   void hand_over() noexcept {
     buffers_->hand_over(output_end_);
     output_end_ = buffers_->output_;

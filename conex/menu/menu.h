@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdio>
 #include <string_view>
 
 #include "conex/common/compiler.h"
+#include "conex/common/raw_output.h"
 #include "conex/common/standard_output.h"
 #include "conex/console/console.h"
 #include "conex/console/raw_input.h"
@@ -130,12 +130,9 @@ class Menu {
 // Runs the menu on standard input and output; the exit status of the program.
 template <class Container, class Kind, class Labels>
 int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&) {
-  // The console gathers the output itself: unbuffered, the stream hands each of its pieces to
-  // the system in one write.
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
   // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
   // the address space might not let grow. It does nothing when destroyed.
-  static ConsoleBuffers buffers(raw_input::standard_input, stdout);
+  static ConsoleBuffers buffers(raw_input::standard_input, raw_output::standard_output);
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
   // first hands over the output recorded before the push.
   const HandOverAtStop at_stop(

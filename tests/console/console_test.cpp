@@ -285,9 +285,9 @@ TEST(ConsoleOnADescriptor, WritesOutPendingOutputBeforeItWaitsForInput) {
   Dialogue dialogue(fd);
   {
     dialogue.console.write("prompt: ");
-    EXPECT_EQ(dialogue.out.delivered(), "");
+    EXPECT_EQ(dialogue.out.text(), "");
     EXPECT_EQ(dialogue.console.get(), 'q');
-    EXPECT_EQ(dialogue.out.delivered(), "prompt: ");
+    EXPECT_EQ(dialogue.out.text(), "prompt: ");
   }
   close(fd);
 }
@@ -303,17 +303,19 @@ constexpr const char* no_full_disk = nullptr;
 constexpr const char* null_device = "/dev/null";
 #endif
 
-// A stream onto the full disk, unbuffered or with a buffer of its own.
-std::FILE* full_disk(bool buffered) {
-  std::FILE* stream = std::fopen("/dev/full", "w");
-  if (stream != nullptr && !buffered) std::setvbuf(stream, nullptr, _IONBF, 0);
-  return stream;
+// A descriptor onto the full disk.
+int full_disk() {
+#ifdef _WIN32
+  return -1;
+#else
+  return open("/dev/full", O_WRONLY);
+#endif
 }
 
 TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
   if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
-  std::FILE* const full = full_disk(false);
-  ASSERT_NE(full, nullptr);
+  const int full = full_disk();
+  ASSERT_GE(full, 0);
   {
     ConsoleBuffers buffers("", full);
     Console console(buffers);
@@ -327,26 +329,25 @@ TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
     console.hand_over();
     EXPECT_EQ(buffers.output_status().reason, ENOSPC);
   }
-  std::fclose(full);
+  close(full);
 }
 
-TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
+TEST(ConsoleOutputStatus, FindsAFailureAtTheHandOverBeforeAReadThatMayWait) {
   if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
-  std::FILE* const full = full_disk(true);
-  ASSERT_NE(full, nullptr);
+  const int full = full_disk();
+  ASSERT_GE(full, 0);
   const int fd = descriptor_with("q\n");
   {
     ConsoleBuffers buffers(fd, full);
     Console console(buffers);
     console.write("menu: ");
-    console.hand_over();
-    EXPECT_FALSE(console.output_failed()) << "still in the stream's buffer";
+    EXPECT_FALSE(console.output_failed()) << "still in the console's buffer";
     EXPECT_EQ(console.get(), 'q');
     EXPECT_TRUE(console.output_failed());
     EXPECT_EQ(buffers.output_status().reason, ENOSPC);
   }
   close(fd);
-  std::fclose(full);
+  close(full);
 }
 
 // The end of a program on standard output, run in a child whose standard output is set up by

@@ -12,9 +12,9 @@ namespace conex {
 // console and of the element routines.
 struct Dialogue {
   // Over a text, which must outlive the dialogue, read as if it came from a file.
-  explicit Dialogue(std::string_view input) : buffers(input, out.stream()), console(buffers) {}
+  explicit Dialogue(std::string_view input) : buffers(input, out.descriptor()), console(buffers) {}
   // Over a file descriptor.
-  explicit Dialogue(int descriptor) : buffers(descriptor, out.stream()), console(buffers) {}
+  explicit Dialogue(int descriptor) : buffers(descriptor, out.descriptor()), console(buffers) {}
 
   // Everything written so far, handed over first.
   std::string written() {

@@ -4,6 +4,7 @@
 #include <io.h>
 #else
 #include <sys/types.h>
+#include <unistd.h>
 #endif
 
 #include <cstdio>
@@ -27,18 +28,20 @@ namespace menu_check {
 // container again and again, and would slow the search down without reaching new code.
 inline constexpr std::size_t output_limit = 1 << 20;
 
-// A stdio stream into a string, opened once and used for one run after another: opening a
-// stream costs more than a whole short run under the sanitizers. Windows has no stream of the
-// program's own making, so there the bytes pass through a temporary file in binary mode.
+// A file descriptor whose bytes are read back, opened once and used for one run after another:
+// opening a file costs more than a whole short run under the sanitizers. It is a temporary file,
+// in binary mode, emptied before each run.
 class OutputText {
  public:
-  OutputText();
+  OutputText() {
+    if (stream_ == nullptr) std::abort();
+  }
   ~OutputText() { std::fclose(stream_); }
   OutputText(const OutputText&) = delete;
   OutputText& operator=(const OutputText&) = delete;
 
-  // The stream, emptied, for the next run.
-  std::FILE* start();
+  // The descriptor, emptied, for the next run.
+  int start();
   // Everything written since start().
   std::string finish();
 
@@ -48,48 +51,41 @@ class OutputText {
   }
 
  private:
-#ifdef _WIN32
   std::FILE* stream_ = scratch_file();
-#else
-  static ssize_t append(void* self, const char* bytes, std::size_t size) {
-    static_cast<OutputText*>(self)->text_.append(bytes, size);
-    return static_cast<ssize_t>(size);
-  }
-
-  std::string text_;
-  std::FILE* stream_ = fopencookie(this, "w", {nullptr, append, nullptr, nullptr});
-#endif
 };
 
-inline OutputText::OutputText() {
-  if (stream_ == nullptr) std::abort();
-}
-
 #ifdef _WIN32
-inline std::FILE* OutputText::start() {
-  std::fflush(stream_);
-  if (_chsize_s(_fileno(stream_), 0) != 0) std::abort();
-  std::rewind(stream_);
-  return stream_;
+inline int OutputText::start() {
+  const int fd = _fileno(stream_);
+  if (_chsize_s(fd, 0) != 0 || _lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  return fd;
 }
 
 inline std::string OutputText::finish() {
-  std::string text(static_cast<std::size_t>(std::ftell(stream_)), '\0');
-  std::rewind(stream_);
-  if (std::fread(text.data(), 1, text.size(), stream_) != text.size()) std::abort();
+  const int fd = _fileno(stream_);
+  std::string text(static_cast<std::size_t>(_lseek(fd, 0, SEEK_END)), '\0');
+  if (_lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  if (!text.empty() &&
+      _read(fd, text.data(), static_cast<unsigned>(text.size())) != static_cast<int>(text.size())) {
+    std::abort();
+  }
   return text;
 }
 #else
-inline std::FILE* OutputText::start() {
-  std::fflush(stream_);
-  std::clearerr(stream_);
-  text_.clear();
-  return stream_;
+inline int OutputText::start() {
+  const int fd = fileno(stream_);
+  if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) std::abort();
+  return fd;
 }
 
 inline std::string OutputText::finish() {
-  std::fflush(stream_);
-  return text_;
+  const int fd = fileno(stream_);
+  std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
+  if (!text.empty() &&
+      pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+    std::abort();
+  }
+  return text;
 }
 #endif
 

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #ifdef _WIN32
+#include <io.h>
+
 #include <fstream>
 #include <iterator>
-
-#include "tests/support/scratch_file.h"
+#else
+#include <unistd.h>
 #endif
 
-// A stdio stream whose bytes a test can read back: what a program would have written to
-// standard output. On POSIX systems it is a memory stream; Windows has none, so there the bytes
-// go to a temporary file, opened in binary mode so that no line end is translated.
+#include "tests/support/scratch_file.h"
+
+// A file descriptor whose bytes a test can read back: what a program would have written to
+// standard output. It is a temporary file, in binary mode so that no line end is translated; the
+// bytes are read without moving the descriptor's position, so that later writes follow them.
 class CapturedOutput {
  public:
   CapturedOutput() = default;
@@ -21,22 +24,16 @@ class CapturedOutput {
   CapturedOutput(const CapturedOutput&) = delete;
   CapturedOutput& operator=(const CapturedOutput&) = delete;
 
-  std::FILE* stream() const { return stream_; }
-  std::string text() {
-    std::fflush(stream_);
-    return delivered();
-  }
-  // Only what the stream has handed on so far, without flushing it.
-  std::string delivered() const;
+  int descriptor() const;
+  // Everything written to the descriptor so far.
+  std::string text() const;
 
  private:
 #ifdef _WIN32
   std::string path_ = scratch_path();
   std::FILE* stream_ = std::fopen(path_.c_str(), "w+b");
 #else
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_ = open_memstream(&data_, &size_);
+  std::FILE* stream_ = scratch_file();
 #endif
 };
 
@@ -46,18 +43,25 @@ inline CapturedOutput::~CapturedOutput() {
   std::remove(path_.c_str());
 }
 
+inline int CapturedOutput::descriptor() const { return _fileno(stream_); }
+
 // Read through a stream of its own, which leaves the position of the written one alone.
-inline std::string CapturedOutput::delivered() const {
+inline std::string CapturedOutput::text() const {
   std::ifstream file(path_, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 #else
-inline CapturedOutput::~CapturedOutput() {
-  std::fclose(stream_);
-  std::free(data_);
-}
+inline CapturedOutput::~CapturedOutput() { std::fclose(stream_); }
 
-inline std::string CapturedOutput::delivered() const {
-  return data_ == nullptr ? std::string() : std::string(data_, size_);
+inline int CapturedOutput::descriptor() const { return fileno(stream_); }
+
+inline std::string CapturedOutput::text() const {
+  std::string text;
+  char block[1 << 16];
+  for (ssize_t got;
+       (got = pread(descriptor(), block, sizeof block, static_cast<off_t>(text.size()))) > 0;) {
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  return text;
 }
 #endif

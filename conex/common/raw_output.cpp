@@ -1,0 +1,97 @@
+#include "conex/common/raw_output.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <poll.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace conex::raw_output {
+
+namespace {
+
+#ifdef _WIN32
+
+long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
+  return _write(descriptor, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+// The C runtime's _write blocks on every kind of standard output; it has no "try again".
+bool wait_until_writable(int) noexcept { return false; }
+
+#else
+
+long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
+  return static_cast<long>(::write(descriptor, bytes, size));
+}
+
+// For a descriptor left non-blocking (by a parent, or through a description it shares, as
+// standard input and output share one at a terminal): waits until a write would not answer
+// EAGAIN. False, with errno set, when the wait itself fails.
+bool wait_until_writable(int descriptor) noexcept {
+  pollfd ready{descriptor, POLLOUT, 0};
+  int got = 0;
+  do {
+    got = ::poll(&ready, 1, -1);
+  } while (got < 0 && errno == EINTR);
+  return got > 0;
+}
+
+#endif
+
+bool is_would_block(int error) noexcept {
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+  if (error == EWOULDBLOCK) return true;
+#endif
+  return error == EAGAIN;
+}
+
+}  // namespace
+
+bool write_all(int descriptor, const char* bytes, std::size_t size) noexcept {
+  while (size > 0) {
+    const long written = write_once(descriptor, bytes, size);
+    if (written >= 0) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    } else if (errno != EINTR && (!is_would_block(errno) || !wait_until_writable(descriptor))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+#if defined(__GLIBC__)
+
+namespace {
+
+// The stream's write: all or an error, which stdio keeps in the stream's error flag.
+ssize_t write_stream(void* cookie, const char* bytes, std::size_t size) {
+  const int descriptor = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+  return write_all(descriptor, bytes, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+}  // namespace
+
+// Buffered as the C library buffers its own standard output: by lines at a terminal, in
+// blocks elsewhere.
+std::FILE* open_stream(int descriptor) noexcept {
+  void* const cookie = reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor));
+  std::FILE* const stream = fopencookie(cookie, "w", {nullptr, write_stream, nullptr, nullptr});
+  if (stream != nullptr && isatty(descriptor) != 0) std::setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
+  return stream;
+}
+
+#else
+
+std::FILE* open_stream(int) noexcept { return nullptr; }
+
+#endif
+
+}  // namespace conex::raw_output
