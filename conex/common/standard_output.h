@@ -24,7 +24,6 @@ void route_standard_output() noexcept;
 // otherwise a write error (a full disk, a closed terminal), as "PROGRAM: write error: REASON"
 // when the failing call named its reason and "PROGRAM: write error" when it failed unseen,
 // inside an earlier call whose errno may have changed since.
-int finish_standard_output(const char* program, StreamStatus output = {},
-                           StreamStatus input = {}) noexcept;
+int finish_program(const char* program, StreamStatus output = {}, StreamStatus input = {}) noexcept;
 
 }  // namespace conex

@@ -163,13 +163,13 @@ class Console {
   }
 
   // Direct output for the element routines: room for `size` bytes (at most 256) at the end of
-  // the output, to be followed by `written` with the end of what was put there.
+  // the output, to be followed by `commit_room` with the end of what was put there.
   char* room_for(std::size_t size) {
     if (size > room()) hand_over();
     return output_end_;
   }
   // Takes the bytes put into the room up to `end` as written.
-  void written(char* end) noexcept { output_end_ = end; }
+  void commit_room(char* end) noexcept { output_end_ = end; }
 
   // Hands everything written so far to the output descriptor.
   void hand_over() noexcept {

@@ -4,26 +4,26 @@ namespace conex {
 
 namespace {
 
-// What HandOverAtStop names; no step while none is alive.
-HandOverAtStop::Step hand_over_step = nullptr;
-void* hand_over_holder = nullptr;
+// What AtOutOfMemory names; no step while none is alive.
+AtOutOfMemory::Step step_at_stop = nullptr;
+void* holder_at_stop = nullptr;
 
 }  // namespace
 
 void out_of_memory() noexcept {
-  if (hand_over_step != nullptr) hand_over_step(hand_over_holder);
+  if (step_at_stop != nullptr) step_at_stop(holder_at_stop);
   std::fputs("Out Of Memory\n", stderr);
   std::exit(1);
 }
 
-HandOverAtStop::HandOverAtStop(Step step, void* holder) noexcept {
-  hand_over_step = step;
-  hand_over_holder = holder;
+AtOutOfMemory::AtOutOfMemory(Step step, void* holder) noexcept {
+  step_at_stop = step;
+  holder_at_stop = holder;
 }
 
-HandOverAtStop::~HandOverAtStop() {
-  hand_over_step = nullptr;
-  hand_over_holder = nullptr;
+AtOutOfMemory::~AtOutOfMemory() {
+  step_at_stop = nullptr;
+  holder_at_stop = nullptr;
 }
 
 }  // namespace conex

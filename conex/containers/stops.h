@@ -8,21 +8,21 @@ namespace conex {
 // The two ways an array container ends the program.
 
 // Exhausted memory: a program that still holds output of its own (the menu's console) has it
-// handed over, by the step that a HandOverAtStop of its names; then the report, then the normal
+// handed over, by the step that an AtOutOfMemory of its names; then the report, then the normal
 // end with status 1 (buffered streams are flushed, local objects are not destroyed). The
 // standard allocation's own failure takes the same stop where it is the new-handler.
 [[noreturn]] void out_of_memory() noexcept;
 
 // Names, for its lifetime, the step that the out-of-memory stop takes before its report. One
 // at a time; the step gets the holder given here.
-class HandOverAtStop {
+class AtOutOfMemory {
  public:
   using Step = void (*)(void* holder) noexcept;
 
-  HandOverAtStop(Step step, void* holder) noexcept;
-  ~HandOverAtStop();
-  HandOverAtStop(const HandOverAtStop&) = delete;
-  HandOverAtStop& operator=(const HandOverAtStop&) = delete;
+  AtOutOfMemory(Step step, void* holder) noexcept;
+  ~AtOutOfMemory();
+  AtOutOfMemory(const AtOutOfMemory&) = delete;
+  AtOutOfMemory& operator=(const AtOutOfMemory&) = delete;
 };
 
 // A failed precondition: the report naming the expression, the source and the line, then an

@@ -28,7 +28,7 @@ CONEX_FORCE_INLINE bool read_int(Console& console, int& value) {
 CONEX_FORCE_INLINE void print_int(Console& console, const int& value) {
   char* const end = decimal::put_int(console.room_for(decimal::int_room + 1), value);
   *end = '\n';
-  console.written(end + 1);
+  console.commit_room(end + 1);
 }
 
 // The two print forms of a book.
@@ -82,7 +82,7 @@ CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm 
     at = put_field(at, book.author);
     at = put(at, "\n");
   }
-  console.written(at);
+  console.commit_room(at);
 }
 
 // The element kinds the menu is built for: the element type with its reader and printer.

@@ -135,11 +135,11 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   static ConsoleBuffers buffers(raw_input::standard_input, raw_output::standard_output);
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
   // first hands over the output recorded before the push.
-  const HandOverAtStop at_stop(
+  const AtOutOfMemory at_stop(
       [](void* holder) noexcept { static_cast<ConsoleBuffers*>(holder)->hand_over_recorded(); },
       &buffers);
   Menu<Container, Kind, Labels>(buffers, cont).run();
-  return finish_standard_output(program, buffers.output_status(), buffers.input_status());
+  return finish_program(program, buffers.output_status(), buffers.input_status());
 }
 
 }  // namespace conex

@@ -368,22 +368,22 @@ void onto_full_disk() {
   if (std::freopen("/dev/full", "w", stdout) == nullptr) std::abort();
 }
 
-class FinishStandardOutput : public testing::TestWithParam<FinishCase> {};
+class FinishProgram : public testing::TestWithParam<FinishCase> {};
 
-TEST_P(FinishStandardOutput, ReasonOnlyFromTheFailingCall) {
+TEST_P(FinishProgram, ReasonOnlyFromTheFailingCall) {
   const FinishCase& c = GetParam();
   // A failure that the stream itself must meet needs the full disk.
   if (no_full_disk != nullptr && c.status != 0 && !c.earlier.failed) GTEST_SKIP() << no_full_disk;
   EXPECT_EXIT(
       {
         c.prepare();
-        std::exit(finish_standard_output("prog", c.earlier));
+        std::exit(finish_program("prog", c.earlier));
       },
       testing::ExitedWithCode(c.status), c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, FinishStandardOutput,
+    Ends, FinishProgram,
     testing::Values(
         FinishCase{"NothingFailed",
                    [] {

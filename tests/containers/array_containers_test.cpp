@@ -544,16 +544,16 @@ TYPED_TEST(ConstArrayContainerDeathTest, StopsWithTheReportOnAnEmptyConstContain
 // The step that a program names for the stop runs before the report, and only while named.
 TYPED_TEST(ArrayContainerDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemoryReport) {
   TypeParam::pretend_full(this->cont, INT_MAX - 5);
-  const HandOverAtStop::Step step = [](void* holder) noexcept {
+  const AtOutOfMemory::Step step = [](void* holder) noexcept {
     std::fputs(static_cast<const char*>(holder), stderr);
   };
   char text[] = "handed over\n";
   const auto push_while_named = [&] {
-    const HandOverAtStop at_stop(step, text);
+    const AtOutOfMemory at_stop(step, text);
     this->push_back(1);
   };
   EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^handed over\nOut Of Memory\n$");
-  { const HandOverAtStop at_stop(step, text); }
+  { const AtOutOfMemory at_stop(step, text); }
   EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
 }
 
