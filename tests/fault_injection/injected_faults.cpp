@@ -1,6 +1,7 @@
 // A test-only library, preloaded into a built program (LD_PRELOAD), that makes heap allocation
 // fail from a chosen call on, so that the program's out-of-memory stop runs for real, and one
-// read of standard input fail, so that its read error does.
+// read of standard input, one write of standard output or one wait for either fail, so that
+// its read and write errors do.
 //
 //   FAIL_REALLOC_FROM=N       the N-th call of realloc and every later one return null (the
 //                             block passed in is left as it was, as a failing realloc does)
@@ -10,6 +11,11 @@
 //   FAIL_READ_AT=N            the N-th call of read on standard input (descriptor 0) fails, once,
 //                             with the errno that FAIL_READ_ERRNO names: EIO (the default),
 //                             EINTR or EAGAIN; later calls read as usual
+//   FAIL_WRITE_AT=N           the N-th call of write on standard output (descriptor 1) fails,
+//                             once, with the errno that FAIL_WRITE_ERRNO names: EIO (the
+//                             default), EINTR or EAGAIN; later calls write as usual
+//   FAIL_POLL_AT=N            the N-th call of poll fails, once, with the errno that
+//                             FAIL_POLL_ERRNO names: ENOMEM (the default) or EINTR
 //   COUNT_ALLOCATION_CALLS=1  at the program's normal end, one line on standard error:
 //                             "realloc calls: R, operator new calls: M"
 //
@@ -17,6 +23,7 @@
 // call goes to the real routine and nothing is written.
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,10 +36,14 @@ namespace {
 
 using Realloc = void* (*)(void*, std::size_t);
 using Read = ssize_t (*)(int, void*, std::size_t);
+using Write = ssize_t (*)(int, const void*, std::size_t);
+using Poll = int (*)(pollfd*, nfds_t, int);
 
 unsigned long realloc_calls = 0;
 unsigned long new_calls = 0;
 unsigned long standard_input_reads = 0;
+unsigned long standard_output_writes = 0;
+unsigned long poll_calls = 0;
 
 // The number in the variable, or 0 (never fail) when it is unset or no positive number.
 unsigned long first_failing_call(const char* variable) {
@@ -68,12 +79,22 @@ Read real_read() {
   return real;
 }
 
-// The errno that FAIL_READ_ERRNO names.
-int read_error() {
-  const char* name = std::getenv("FAIL_READ_ERRNO");
+Write real_write() {
+  static const Write real = next_routine<Write>("write");
+  return real;
+}
+
+Poll real_poll() {
+  static const Poll real = next_routine<Poll>("poll");
+  return real;
+}
+
+// The errno that the variable names, or `otherwise` when it names none of EINTR and EAGAIN.
+int named_error(const char* variable, int otherwise) {
+  const char* name = std::getenv(variable);
   if (name != nullptr && std::strcmp(name, "EINTR") == 0) return EINTR;
   if (name != nullptr && std::strcmp(name, "EAGAIN") == 0) return EAGAIN;
-  return EIO;
+  return otherwise;
 }
 
 // Written with write(2): the program's streams may be in any state at its end.
@@ -93,10 +114,26 @@ __attribute__((destructor)) void report_calls() {
 
 extern "C" ssize_t read(int descriptor, void* buffer, std::size_t size) {
   if (descriptor == 0 && ++standard_input_reads == first_failing_call("FAIL_READ_AT")) {
-    errno = read_error();
+    errno = named_error("FAIL_READ_ERRNO", EIO);
     return -1;
   }
   return real_read()(descriptor, buffer, size);
+}
+
+extern "C" ssize_t write(int descriptor, const void* bytes, std::size_t size) {
+  if (descriptor == 1 && ++standard_output_writes == first_failing_call("FAIL_WRITE_AT")) {
+    errno = named_error("FAIL_WRITE_ERRNO", EIO);
+    return -1;
+  }
+  return real_write()(descriptor, bytes, size);
+}
+
+extern "C" int poll(pollfd* descriptors, nfds_t count, int timeout) {
+  if (++poll_calls == first_failing_call("FAIL_POLL_AT")) {
+    errno = named_error("FAIL_POLL_ERRNO", ENOMEM);
+    return -1;
+  }
+  return real_poll()(descriptors, count, timeout);
 }
 
 extern "C" void* realloc(void* block, std::size_t size) noexcept {
