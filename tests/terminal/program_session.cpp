@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/same_bytes.h"
 
 namespace {
 
@@ -49,13 +50,14 @@ void default_broken_pipe() {
   sigaction(SIGPIPE, &action, nullptr);
 }
 
-void set_terminal_mode() {
+void set_terminal_mode(ProgramSession::Echo echo) {
   termios mode{};
   if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
   mode.c_iflag |= static_cast<tcflag_t>(ICRNL);
   mode.c_iflag &= ~static_cast<tcflag_t>(INLCR | IGNCR);
   mode.c_oflag |= static_cast<tcflag_t>(OPOST | ONLCR);
   mode.c_lflag |= static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  if (echo == ProgramSession::Echo::off) mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   mode.c_cc[VEOF] = 4;  // Ctrl-D
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
@@ -103,7 +105,8 @@ bool blocked_reading_input(pid_t pid) {
 }  // namespace
 
 ProgramSession ProgramSession::in_terminal(const std::string& program,
-                                           const std::vector<std::string>& args) {
+                                           const std::vector<std::string>& args, Input input,
+                                           Echo echo) {
   Arguments arguments(program, args);
   winsize size{};
   size.ws_row = 24;
@@ -113,7 +116,8 @@ ProgramSession ProgramSession::in_terminal(const std::string& program,
   if (pid < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid == 0) {
     default_broken_pipe();
-    set_terminal_mode();
+    set_terminal_mode(echo);
+    if (input == Input::non_blocking && fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK) != 0) _exit(127);
     execvp(arguments.argv()[0], arguments.argv());
     _exit(127);
   }
@@ -205,6 +209,18 @@ testing::AssertionResult ProgramSession::expect(std::string_view text, Limit lim
   }
 }
 
+testing::AssertionResult ProgramSession::expect_long(std::string_view text, Limit limit) {
+  const auto deadline = Clock::now() + limit;
+  Read read = Read::more;
+  while (seen_.size() - matched_ < text.size() && read == Read::more) read = read_more(deadline);
+  if (read == Read::too_much) return too_much();
+  const std::string_view fresh = std::string_view(seen_).substr(matched_, text.size());
+  auto same = same_bytes(fresh, text);
+  if (!same) return same << (read == Read::timed_out ? "\n  (the time limit passed)" : "");
+  matched_ += text.size();
+  return same;
+}
+
 testing::AssertionResult ProgramSession::waits_for_input(Limit limit) {
   const auto deadline = Clock::now() + limit;
   do {
@@ -236,6 +252,21 @@ void ProgramSession::send(std::string_view bytes) {
       return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void ProgramSession::send_within(std::string_view bytes, Limit limit) {
+  for (const char byte : bytes) {
+    pollfd ready{input_, POLLOUT, 0};
+    int polled = 0;
+    do {
+      polled = poll(&ready, 1, static_cast<int>(limit.count()));
+    } while (polled < 0 && errno == EINTR);
+    if (polled <= 0 || (ready.revents & POLLOUT) == 0) {
+      ADD_FAILURE() << "the program took no input for " << limit.count() << " ms";
+      return;
+    }
+    send(std::string_view(&byte, 1));
   }
 }
 

@@ -25,11 +25,17 @@ class ProgramSession {
   // standard input, output and error. The terminal is as a login leaves it: canonical input with
   // echo, a typed carriage return read as a line end, Ctrl-D as the end of input, and each line end
   // written as a carriage return and a line end.
-  static ProgramSession in_terminal(const std::string& program,
-                                    const std::vector<std::string>& args = {});
-  // How the program's standard input is opened over a pipe: as usual, or non-blocking, as a
-  // parent or a description shared with another process may leave it.
+  // How the program's standard input is opened, over a pipe or at a terminal: as usual, or
+  // non-blocking, as a parent or a description shared with another process may leave it. At a
+  // terminal standard output shares that description, and so is non-blocking too.
   enum class Input { blocking, non_blocking };
+  // Whether the terminal echoes the input. Without echo the screen shows the program's output
+  // alone, and input sent all at once cannot mingle with it.
+  enum class Echo { on, off };
+
+  static ProgramSession in_terminal(const std::string& program,
+                                    const std::vector<std::string>& args = {},
+                                    Input input = Input::blocking, Echo echo = Echo::on);
 
   // Starts `program` (with `args`) with a pipe from the test as standard input and one to the test
   // as standard output and standard error, which share it as they share a terminal.
@@ -45,6 +51,9 @@ class ProgramSession {
   // when other bytes come, when the output ends first or when the time limit passes.
   testing::AssertionResult expect(std::string_view text, Limit limit = default_limit);
 
+  // As expect, for output of any size: a difference is shown by where it starts, not whole.
+  testing::AssertionResult expect_long(std::string_view text, Limit limit = default_limit);
+
   // Succeeds once the program sits blocked reading its standard input: the proof that what it
   // has written so far was written out before it waited.
   testing::AssertionResult waits_for_input(Limit limit = default_limit);
@@ -53,6 +62,10 @@ class ProgramSession {
   void type(std::string_view keys);
   // Sends the bytes in one write.
   void send(std::string_view bytes);
+  // Sends the bytes a byte a write, each once the program can take it, and gives up, failing the
+  // test, when it takes none within the time limit: for input sent from a thread of its own
+  // while the test reads the output, which a program that has ended must not leave blocked.
+  void send_within(std::string_view bytes, Limit limit = default_limit);
   // Closes the program's standard input, over pipes: the end of its input.
   void close_input();
 
