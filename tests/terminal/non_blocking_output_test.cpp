@@ -137,14 +137,18 @@ Outcome run_behind_a_full_pipe(const std::string& program, const std::string& in
   return outcome;
 }
 
+ProgramResult run_blocking(const std::string& program, const std::string& input) {
+  ProgramRun run;
+  run.program = program;
+  run.input = input;
+  return run_program(run);
+}
+
 class NonBlockingOutput : public testing::TestWithParam<const char*> {};
 
 TEST_P(NonBlockingOutput, BehindAFullPipeReadLateAndSlowlyWritesWhatABlockingOneGets) {
   const std::string input = long_session(GetParam());
-  ProgramRun run;
-  run.program = GetParam();
-  run.input = input;
-  const ProgramResult blocking = run_program(run);
+  const ProgramResult blocking = run_blocking(GetParam(), input);
   ASSERT_FALSE(blocking.timed_out);
   const Outcome waited = run_behind_a_full_pipe(GetParam(), input);
   EXPECT_TRUE(same_bytes(waited.out, blocking.out));
@@ -164,10 +168,7 @@ class NonBlockingTerminal : public testing::TestWithParam<const char*> {};
 
 TEST_P(NonBlockingTerminal, WaitsWhileTheScreenIsFullAndShowsEveryListingWhole) {
   const std::string input = long_session(GetParam());
-  ProgramRun run;
-  run.program = GetParam();
-  run.input = input;
-  const ProgramResult blocking = run_program(run);
+  const ProgramResult blocking = run_blocking(GetParam(), input);
   ASSERT_EQ(blocking.status, 0);
   ProgramSession session = ProgramSession::in_terminal(
       program_path(GetParam()), {}, ProgramSession::Input::non_blocking, ProgramSession::Echo::off);
