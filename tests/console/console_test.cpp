@@ -151,6 +151,36 @@ TEST(DiscardPending, EndsAtTheEndOfInputWithoutALineEnd) {
   EXPECT_EQ(dialogue.console.get(), Console::no_byte);
 }
 
+// A second discard right after the first finds no line begun and keeps the next line whole,
+// whichever way the first one went: only the line end left (the fast path), more of the line,
+// or a line that reaches past the first input block.
+struct TwiceCase {
+  const char* name;
+  std::string input;
+  int first;  // the byte consumed before the discards
+};
+
+void PrintTo(const TwiceCase& c, std::ostream* os) { *os << c.name; }
+
+class DiscardPendingTwice : public testing::TestWithParam<TwiceCase> {};
+
+TEST_P(DiscardPendingTwice, KeepsTheNextLine) {
+  const TwiceCase& c = GetParam();
+  const std::string input = c.input + "next\nlast\n";
+  Dialogue dialogue(input);
+  EXPECT_EQ(dialogue.console.get(), c.first);
+  dialogue.console.discard_pending();
+  dialogue.console.discard_pending();
+  EXPECT_EQ(dialogue.console.get(), 'n');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DiscardPendingTwice,
+    testing::Values(TwiceCase{"OnlyTheLineEndLeft", "1\n", '1'},
+                    TwiceCase{"MoreOfTheLineLeft", "15 and more\n", '1'},
+                    TwiceCase{"PastTheFirstBlock", "7" + std::string(1 << 16, 'x') + "\n", '7'}),
+    [](const testing::TestParamInfo<TwiceCase>& lines) { return std::string(lines.param.name); });
+
 struct LineCase {
   std::string input;
   bool read;
@@ -236,6 +266,30 @@ TEST(ConsoleBuffers, HandOverTheOutputLastRecorded) {
   dialogue.console.write("written after the record");
   dialogue.buffers.hand_over_recorded();
   EXPECT_EQ(dialogue.out.text(), "handed over; recorded; ");
+}
+
+// Bytes handed over are gone from the record: a stop after a hand-over hands over only what
+// came after it, and nothing twice.
+TEST(ConsoleBuffers, HandOverTheRecordedOutputNotAgainAfterAHandOver) {
+  Dialogue dialogue("");
+  dialogue.console.write("handed over once");
+  dialogue.console.record_output();
+  dialogue.console.hand_over();
+  dialogue.buffers.hand_over_recorded();
+  EXPECT_EQ(dialogue.out.text(), "handed over once");
+}
+
+// A text with no data at all, as an empty string_view may be, is an input that has ended.
+TEST(ConsoleOverNoText, MeetsTheEndOfInputAtOnce) {
+  Dialogue dialogue(std::string_view{});
+  int value = 0;
+  char field[40] = "unchanged";
+  EXPECT_EQ(dialogue.console.scan_int(value), Scan::end_of_input);
+  EXPECT_FALSE(dialogue.console.read_line(field, sizeof field));
+  EXPECT_STREQ(field, "unchanged");
+  EXPECT_EQ(dialogue.console.get(), Console::no_byte);
+  dialogue.console.write("written");
+  EXPECT_EQ(dialogue.written(), "written");
 }
 
 // A file descriptor holding the given bytes, read from its start; the file goes with it.
