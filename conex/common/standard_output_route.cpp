@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <streambuf>
 
 #include "conex/common/raw_output.h"
@@ -36,8 +37,9 @@ void route_standard_output() noexcept {
   std::FILE* const stream = raw_output::open_stream(raw_output::standard_output);
   if (stream == nullptr) return;
   stdout = stream;
-  static StdioBuffer buffer(stream);
-  std::cout.rdbuf(&buffer);
+  // Never destroyed: std::cout is flushed after every static object of the program has gone.
+  alignas(StdioBuffer) static unsigned char storage[sizeof(StdioBuffer)];
+  std::cout.rdbuf(new (storage) StdioBuffer(stream));
 }
 
 }  // namespace conex
