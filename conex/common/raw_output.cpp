@@ -80,17 +80,19 @@ ssize_t write_stream(void* cookie, const char* bytes, std::size_t size) {
 }  // namespace
 
 // Buffered as the C library buffers its own standard output: by lines at a terminal, in
-// blocks elsewhere.
-std::FILE* open_stream(int descriptor) noexcept {
-  void* const cookie = reinterpret_cast<void*>(static_cast<std::intptr_t>(descriptor));
+// blocks elsewhere. glibc's stdout is a plain variable, which a program may set.
+std::FILE* take_over_stdout() noexcept {
+  void* const cookie = reinterpret_cast<void*>(static_cast<std::intptr_t>(standard_output));
   std::FILE* const stream = fopencookie(cookie, "w", {nullptr, write_stream, nullptr, nullptr});
-  if (stream != nullptr && isatty(descriptor) != 0) std::setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
+  if (stream == nullptr) return nullptr;
+  if (isatty(standard_output) != 0) std::setvbuf(stream, nullptr, _IOLBF, BUFSIZ);
+  stdout = stream;
   return stream;
 }
 
 #else
 
-std::FILE* open_stream(int) noexcept { return nullptr; }
+std::FILE* take_over_stdout() noexcept { return nullptr; }
 
 #endif
 

@@ -16,8 +16,9 @@ inline constexpr int standard_output = 1;
 // it takes more (a failing wait is an error).
 bool write_all(int descriptor, const char* bytes, std::size_t size) noexcept;
 
-// A stdio stream whose bytes go to `descriptor` through write_all, for the standard library's
-// formatted printing; null where the C library lets a program make no stream of its own.
-std::FILE* open_stream(int descriptor) noexcept;
+// Makes stdout a stdio stream of the program's own whose bytes go to standard output through
+// write_all, for the standard library's formatted printing, and gives it; null, with stdout left
+// as it is, where the C library lets a program make no such stream or set stdout.
+std::FILE* take_over_stdout() noexcept;
 
 }  // namespace conex::raw_output

@@ -34,9 +34,8 @@ class StdioBuffer final : public std::streambuf {
 }  // namespace
 
 void route_standard_output() noexcept {
-  std::FILE* const stream = raw_output::open_stream(raw_output::standard_output);
+  std::FILE* const stream = raw_output::take_over_stdout();
   if (stream == nullptr) return;
-  stdout = stream;
   // Never destroyed: std::cout is flushed after every static object of the program has gone.
   alignas(StdioBuffer) static unsigned char storage[sizeof(StdioBuffer)];
   std::cout.rdbuf(new (storage) StdioBuffer(stream));
