@@ -135,8 +135,7 @@ class GuardedBuffers {
  public:
   static constexpr std::size_t output_size = 1 << 16;  // the console's output buffer
 
-  explicit GuardedBuffers(std::FILE* out)
-      : block_(new unsigned char[sizeof(ConsoleBuffers) + guard]) {
+  explicit GuardedBuffers(int out) : block_(new unsigned char[sizeof(ConsoleBuffers) + guard]) {
     std::memset(block_.get() + sizeof(ConsoleBuffers), guard_byte, guard);
     buffers_ = new (block_.get()) ConsoleBuffers(std::string_view(), out);
   }
@@ -197,7 +196,7 @@ TEST_P(PrintAtTheBufferEnd, WritesWithinTheBufferWhateverRoomIsLeft) {
   const EdgeCase& c = GetParam();
   for (std::size_t left = 0; left <= 128; ++left) {
     CapturedOutput out;
-    GuardedBuffers guarded(out.stream());
+    GuardedBuffers guarded(out.descriptor());
     Console console(guarded.buffers());
     const std::string before(GuardedBuffers::output_size - left, '.');
     console.write(before);
