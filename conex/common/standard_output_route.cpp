@@ -3,7 +3,7 @@
 #include <new>
 #include <streambuf>
 
-#include "conex/common/raw_output.h"
+#include "conex/common/raw_io.h"
 #include "conex/common/standard_output.h"
 
 namespace conex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "conex/common/raw_output.h"
+#include "conex/common/raw_io.h"
 #include "conex/console/raw_input.h"
 
 namespace conex {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "conex/common/compiler.h"
-#include "conex/common/raw_output.h"
+#include "conex/common/raw_io.h"
 #include "conex/common/standard_output.h"
 #include "conex/console/console.h"
 #include "conex/console/raw_input.h"

@@ -1,4 +1,4 @@
-#include "conex/common/raw_output.h"
+#include "conex/common/raw_io.h"
 
 #include <cerrno>
 #include <climits>
