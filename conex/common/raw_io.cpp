@@ -12,33 +12,44 @@
 #include <unistd.h>
 #endif
 
-namespace conex::raw_output {
+namespace conex::raw_io {
 
 namespace {
 
+enum class Ready { to_read, to_write };
+
 #ifdef _WIN32
+
+long read_once(int descriptor, char* buffer, std::size_t size) noexcept {
+  return _read(descriptor, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
 
 long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
   return _write(descriptor, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-// The C runtime's _write blocks on every kind of standard output; it has no "try again".
-bool wait_until_writable(int) noexcept { return false; }
+// The C runtime's _read and _write block on every kind of standard input and output; they have
+// no "try again".
+bool wait_until(Ready, int) noexcept { return false; }
 
 #else
+
+long read_once(int descriptor, char* buffer, std::size_t size) noexcept {
+  return static_cast<long>(::read(descriptor, buffer, size));
+}
 
 long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
   return static_cast<long>(::write(descriptor, bytes, size));
 }
 
 // For a descriptor left non-blocking (by a parent, or through a description it shares, as
-// standard input and output share one at a terminal): waits until a write would not answer
-// EAGAIN. False, with errno set, when the wait itself fails.
-bool wait_until_writable(int descriptor) noexcept {
-  pollfd ready{descriptor, POLLOUT, 0};
+// standard input and output share one at a terminal): waits until a read or write would not
+// answer EAGAIN. False, with errno set, when the wait itself fails.
+bool wait_until(Ready ready, int descriptor) noexcept {
+  pollfd wanted{descriptor, static_cast<short>(ready == Ready::to_read ? POLLIN : POLLOUT), 0};
   int got = 0;
   do {
-    got = ::poll(&ready, 1, -1);
+    got = ::poll(&wanted, 1, -1);
   } while (got < 0 && errno == EINTR);
   return got > 0;
 }
@@ -54,13 +65,24 @@ bool is_would_block(int error) noexcept {
 
 }  // namespace
 
+long read_some(int descriptor, char* buffer, std::size_t size) noexcept {
+  for (;;) {
+    const long got = read_once(descriptor, buffer, size);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if (!is_would_block(errno)) return -1;
+    if (!wait_until(Ready::to_read, descriptor)) return -1;
+  }
+}
+
 bool write_all(int descriptor, const char* bytes, std::size_t size) noexcept {
   while (size > 0) {
     const long written = write_once(descriptor, bytes, size);
     if (written >= 0) {
       bytes += written;
       size -= static_cast<std::size_t>(written);
-    } else if (errno != EINTR && (!is_would_block(errno) || !wait_until_writable(descriptor))) {
+    } else if (errno != EINTR &&
+               (!is_would_block(errno) || !wait_until(Ready::to_write, descriptor))) {
       return false;
     }
   }
@@ -96,4 +118,4 @@ std::FILE* take_over_stdout() noexcept { return nullptr; }
 
 #endif
 
-}  // namespace conex::raw_output
+}  // namespace conex::raw_io

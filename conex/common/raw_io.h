@@ -3,12 +3,19 @@
 #include <cstddef>
 #include <cstdio>
 
-// The operating system's own write of a file descriptor, which every program's standard output
-// goes through: the one place in the programs that writes with a call outside the standard
-// library (write and poll on POSIX systems, _write on Windows).
-namespace conex::raw_output {
+// The operating system's own read and write of a file descriptor, which the programs take their
+// input and give all their output with: the one place in the programs that needs calls outside
+// the standard library (read, write and poll on POSIX systems and WASI, _read and _write on
+// Windows).
+namespace conex::raw_io {
 
+inline constexpr int standard_input = 0;
 inline constexpr int standard_output = 1;
+
+// Reads at most `size` bytes into `buffer`: the number of bytes read, 0 at the end of the input,
+// negative on an error, with errno telling why. A call that a signal interrupted is made again,
+// and so is one that a non-blocking descriptor answers with EAGAIN, once the input is ready.
+long read_some(int descriptor, char* buffer, std::size_t size) noexcept;
 
 // Writes all `size` bytes of `bytes`: true once they are all written; false on an error, with
 // errno telling why. A write that a signal interrupted is made again; a partial write goes on
@@ -21,4 +28,4 @@ bool write_all(int descriptor, const char* bytes, std::size_t size) noexcept;
 // as it is, where the C library lets a program make no such stream or set stdout.
 std::FILE* take_over_stdout() noexcept;
 
-}  // namespace conex::raw_output
+}  // namespace conex::raw_io

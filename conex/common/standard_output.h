@@ -11,7 +11,7 @@ struct StreamStatus {
 
 // The first step of a program that writes with the standard library's streams (formatted
 // printing to stdout, std::cout): where the C library lets a program make a stream of its own,
-// stdout becomes one that writes through raw_output::write_all, so that a standard output left
+// stdout becomes one that writes through raw_io::write_all, so that a standard output left
 // non-blocking is waited on, and std::cout writes into that stream as it writes into stdout by
 // default; the bytes, the buffering and the flushes stay as they were. Elsewhere both stay the C
 // library's own, which takes a full non-blocking standard output for a write error.

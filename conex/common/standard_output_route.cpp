@@ -34,7 +34,7 @@ class StdioBuffer final : public std::streambuf {
 }  // namespace
 
 void route_standard_output() noexcept {
-  std::FILE* const stream = raw_output::take_over_stdout();
+  std::FILE* const stream = raw_io::take_over_stdout();
   if (stream == nullptr) return;
   // Never destroyed: std::cout is flushed after every static object of the program has gone.
   alignas(StdioBuffer) static unsigned char storage[sizeof(StdioBuffer)];

@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "conex/common/raw_io.h"
-#include "conex/console/raw_input.h"
 
 namespace conex {
 
@@ -26,7 +25,7 @@ long ConsoleBuffers::refill(char*& output_end) {
   } else {
     hand_over(output_end);
     output_end = output_;
-    got = raw_input::read_some(in_, input_, buffer_size);
+    got = raw_io::read_some(in_, input_, buffer_size);
     // Only the first failure is reported: a read error after failed output is not recorded.
     if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
   }
@@ -44,7 +43,7 @@ void ConsoleBuffers::hand_over(const char* end) noexcept {
 void ConsoleBuffers::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
   if (size == 0 || output_status_.failed) return;
   errno = 0;
-  if (!raw_output::write_all(out_, bytes, size)) output_status_ = {true, errno};
+  if (!raw_io::write_all(out_, bytes, size)) output_status_ = {true, errno};
 }
 
 bool Console::fill() {

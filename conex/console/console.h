@@ -15,7 +15,7 @@ namespace conex {
 
 // The console of a menu program: standard input read through a buffer by the rules of the
 // dialogue, and output gathered in a buffer of its own and handed to an output descriptor in
-// large pieces (raw_output::write_all, which waits on a descriptor left non-blocking).
+// large pieces (raw_io::write_all, which waits on a descriptor left non-blocking).
 //
 // Input is taken line by line as typed at a terminal, whatever the source. `discard_pending`
 // throws away the rest of the current line, line end included, once any character of that line

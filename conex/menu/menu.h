@@ -6,7 +6,6 @@
 #include "conex/common/raw_io.h"
 #include "conex/common/standard_output.h"
 #include "conex/console/console.h"
-#include "conex/console/raw_input.h"
 #include "conex/containers/stops.h"
 
 namespace conex {
@@ -132,7 +131,7 @@ template <class Container, class Kind, class Labels>
 int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&) {
   // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
   // the address space might not let grow. It does nothing when destroyed.
-  static ConsoleBuffers buffers(raw_input::standard_input, raw_output::standard_output);
+  static ConsoleBuffers buffers(raw_io::standard_input, raw_io::standard_output);
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
   // first hands over the output recorded before the push.
   const AtOutOfMemory at_stop(
