@@ -85,7 +85,8 @@ std::vector<ListedCase> list_cases(const std::string& folder, const CaseTexts& p
 // runtime's text mode writes each "\n" as "\r\n" and reads "\r\n" as "\n", so there every "\n" of
 // the input and of both outputs becomes "\r\n" (a raw "\r" stays as it is and keeps its meaning);
 // text-mode input ends at byte 26 (Ctrl-Z), so a case that holds one states its output there in
-// windows_stdout; and a case whose standard output goes to a POSIX device (/dev/full) is skipped
-// there, with `skip_reason` saying why. For the WASI modules under Node (the wasm preset) a case
+// windows_stdout; and a case whose standard output goes to a POSIX device (/dev/full), or whose
+// standard input is a directory or a closed descriptor (stdin_from), is skipped there, with
+// `skip_reason` saying why. For the WASI modules under Node (the wasm preset) a case
 // that Node's runtime or the WASI C library turns otherwise is skipped, saying how.
 EndToEndCase for_this_platform(EndToEndCase c);
