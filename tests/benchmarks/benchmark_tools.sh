@@ -1,8 +1,8 @@
 # Sourced by the benchmark scripts, from the project's root: a scratch folder `work` under
 # TMPDIR, removed when the script ends, and `build_tools`, which builds the given targets in
 # BUILD_DIR (default build/benchmarks) as the default preset builds the programs, showing the
-# build's output only when it fails. The built programs are in `bin`. Then `best`, `median` and
-# `ratio` for the tables.
+# build's output only when it fails. The built programs are in `bin`. Then `require_counts`
+# for the settings, and `best`, `median` and `ratio` for the tables.
 
 build=${BUILD_DIR:-build/benchmarks}
 bin=$build/bin
@@ -19,6 +19,19 @@ build_tools() {
     cat "$log" >&2
     exit 1
   fi
+}
+
+# Ends the script with status 2 unless every value after the first argument is a whole number
+# of at least 1; the first names the settings they came from, for the message.
+require_counts() {
+  local names=$1 number
+  shift
+  for number in "$@"; do
+    if ! [[ $number =~ ^[0-9]+$ ]] || [ "$number" -lt 1 ]; then
+      echo "$names must be whole numbers of at least 1" >&2
+      exit 2
+    fi
+  done
 }
 
 # The least of the numbers in a file, one a line.

@@ -34,12 +34,7 @@ runs=${RUNS:-9}
 callgrind_commands=${CALLGRIND_COMMANDS:-100000}
 gnu_time=/usr/bin/time
 
-for number in "$commands" "$runs" "$callgrind_commands"; do
-  if ! [[ $number =~ ^[0-9]+$ ]] || [ "$number" -lt 1 ]; then
-    echo "COMMANDS, RUNS and CALLGRIND_COMMANDS must be whole numbers of at least 1" >&2
-    exit 2
-  fi
-done
+require_counts "COMMANDS, RUNS and CALLGRIND_COMMANDS" "$commands" "$runs" "$callgrind_commands"
 if ! "$gnu_time" -f %M true >/dev/null 2>&1; then
   echo "GNU time is needed for peak memory: apt-get install time" >&2
   exit 1

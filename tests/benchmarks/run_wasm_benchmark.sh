@@ -26,12 +26,7 @@ cd "$(dirname "$0")/../.."
 commands=${COMMANDS:-3000000}
 runs=${RUNS:-5}
 check_commands=${CHECK_COMMANDS:-100000}
-for number in "$commands" "$runs" "$check_commands"; do
-  if ! [[ $number =~ ^[0-9]+$ ]] || [ "$number" -lt 1 ]; then
-    echo "COMMANDS, RUNS and CHECK_COMMANDS must be whole numbers of at least 1" >&2
-    exit 2
-  fi
-done
+require_counts "COMMANDS, RUNS and CHECK_COMMANDS" "$commands" "$runs" "$check_commands"
 command -v node >/dev/null || {
   echo "Node.js is needed to run the modules: apt-get install nodejs" >&2
   exit 1
