@@ -2,7 +2,8 @@
 
 namespace conex {
 
-// Test access to the fields of the array container classes, which offer no query of them.
+// Lets the tests read and set the fields of the array container classes, which have no
+// accessors of their own for them.
 struct ContainerInspector {
   template <class Container>
   static int capacity(const Container& cont) {
