@@ -26,7 +26,7 @@ int main() {
   std::cout << "cs1 * cs2 = " << (cs1 * cs2) << '\n';
   std::cout << "cs1 - cs2 = " << (cs1 - cs2) << '\n';
 
-#if CHARACTER_SET_VARIANT == 3
+#if CONEX_CHARACTER_SET_VARIANT == 3
   std::cout << "'B' % cs1 = " << ('B' % cs1) << '\n';
   std::cout << "'D' % cs1 = " << ('D' % cs1) << '\n';
   std::cout << "'D' % cs2 = " << ('D' % cs2) << '\n';
@@ -42,7 +42,7 @@ int main() {
   std::cout << "cs3 <= cs1 = " << (cs3 <= cs1) << '\n';
   std::cout << "cs1 >= cs3 = " << (cs1 >= cs3) << '\n';
 
-#if CHARACTER_SET_VARIANT == 3
+#if CONEX_CHARACTER_SET_VARIANT == 3
   return finish_program("lumisk3");
 #else
   return finish_program("lumisk2");

@@ -6,7 +6,7 @@
 // platforms where plain char is signed. Sets are filled from zero-terminated texts only, so code
 // 0 is never a member. Copies copy the eight words; no operation allocates, fails or throws.
 //
-// Each program compiles its own variant, chosen by defining CHARACTER_SET_VARIANT before the
+// Each program compiles its own variant, chosen by defining CONEX_CHARACTER_SET_VARIANT before the
 // include (there is no default), and gets only its own forms of filling, membership and listing:
 //   1 (lumisk1): init(text), contains(ch), print() to standard output; no constructors.
 //   2 (lumisk2): CharacterSet(text), contains(ch), os << set.
@@ -18,25 +18,25 @@
 
 #include <cstdint>
 
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
 #include <cmath>
 #include <cstdio>
 #define CHARACTER_SET_NAMESPACE variant_1
 #define CHARACTER_SET_CONSTEXPR
 #define CHARACTER_SET_HELP CharacterSet help
-#elif CHARACTER_SET_VARIANT == 2
+#elif CONEX_CHARACTER_SET_VARIANT == 2
 #include <cmath>
 #include <ostream>
 #define CHARACTER_SET_NAMESPACE variant_2
 #define CHARACTER_SET_CONSTEXPR
 #define CHARACTER_SET_HELP CharacterSet help("")
-#elif CHARACTER_SET_VARIANT == 3
+#elif CONEX_CHARACTER_SET_VARIANT == 3
 #include <ostream>
 #define CHARACTER_SET_NAMESPACE variant_3
 #define CHARACTER_SET_CONSTEXPR constexpr
 #define CHARACTER_SET_HELP CharacterSet help("")
 #else
-#error "define CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
+#error "define CONEX_CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
 #endif
 
 namespace conex {
@@ -46,7 +46,7 @@ inline namespace CHARACTER_SET_NAMESPACE {
 
 class CharacterSet {
  public:
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
   // The set holds unspecified words until init has run on it.
   void init(const char* text) noexcept {
     for (std::uint32_t& word : words) word = 0;
@@ -58,7 +58,7 @@ class CharacterSet {
   }
 #endif
 
-#if CHARACTER_SET_VARIANT != 3
+#if CONEX_CHARACTER_SET_VARIANT != 3
   CHARACTER_SET_CONSTEXPR bool contains(char ch) const noexcept {
     return has(static_cast<unsigned char>(ch));
   }
@@ -69,7 +69,7 @@ class CharacterSet {
 #endif
 
   // Listing: the members in ascending code order, nothing between or after them.
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
   void print() const noexcept {
     list([](unsigned code) { std::printf("%c", static_cast<int>(code)); });
   }
@@ -114,7 +114,7 @@ class CharacterSet {
 
  private:
   static CHARACTER_SET_CONSTEXPR std::uint32_t mask(unsigned bit) noexcept {
-#if CHARACTER_SET_VARIANT == 3
+#if CONEX_CHARACTER_SET_VARIANT == 3
     return std::uint32_t{1} << bit;
 #else
     // The power is a double; converting it straight to the word keeps 2^31 out of int.

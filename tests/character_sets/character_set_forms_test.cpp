@@ -56,9 +56,9 @@ struct Forms {
   bool insertion;
 };
 
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
 constexpr Forms expected{true, false, true, false, true, false};
-#elif CHARACTER_SET_VARIANT == 2
+#elif CONEX_CHARACTER_SET_VARIANT == 2
 constexpr Forms expected{false, true, true, false, false, true};
 #else
 constexpr Forms expected{false, true, false, true, false, true};
@@ -76,13 +76,13 @@ static_assert(has_insertion<CharacterSet>::value == expected.insertion);
 static_assert(!std::is_convertible_v<const char*, CharacterSet>);
 static_assert(!has_compound_union<CharacterSet>::value);
 
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
 static_assert(std::is_trivial_v<CharacterSet>);
 #else
 static_assert(!std::is_default_constructible_v<CharacterSet>);
 #endif
 
-#if CHARACTER_SET_VARIANT != 1
+#if CONEX_CHARACTER_SET_VARIANT != 1
 static_assert(
     std::is_same_v<decltype(std::declval<std::ostream&>() << std::declval<const CharacterSet&>()),
                    std::ostream&>);
@@ -99,7 +99,7 @@ static_assert(std::is_same_v<decltype(&CharacterSet::operator!=), Comparison>);
 static_assert(std::is_same_v<decltype(&CharacterSet::operator<=), Comparison>);
 static_assert(std::is_same_v<decltype(&CharacterSet::operator>=), Comparison>);
 
-#if CHARACTER_SET_VARIANT == 3
+#if CONEX_CHARACTER_SET_VARIANT == 3
 constexpr CharacterSet abcx("ABCX");
 constexpr CharacterSet cdy("CDY");
 constexpr CharacterSet bc("BC");

@@ -1,8 +1,8 @@
 #pragma once
 
 // The tests reach every variant of CharacterSet through these few adapters, so one test source
-// serves the three of them: each binary compiles it with its own CHARACTER_SET_VARIANT and runs
-// it under its own suite name.
+// serves the three of them: each binary compiles it with its own CONEX_CHARACTER_SET_VARIANT and
+// runs it under its own suite name.
 
 #include <array>
 #include <cstdint>
@@ -14,14 +14,14 @@
 
 #include "conex/character_sets/character_set.h"
 
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
 #include <unistd.h>
 
 #include "tests/support/scratch_file.h"
 #define CHARACTER_SET_SUITE CharacterSetLumisk1
 #else
 #include <sstream>
-#if CHARACTER_SET_VARIANT == 2
+#if CONEX_CHARACTER_SET_VARIANT == 2
 #define CHARACTER_SET_SUITE CharacterSetLumisk2
 #else
 #define CHARACTER_SET_SUITE CharacterSetLumisk3
@@ -31,7 +31,7 @@
 namespace conex {
 
 inline CharacterSet make_set(const std::string& text) {
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
   CharacterSet set;
   set.init(text.c_str());
   return set;
@@ -41,14 +41,14 @@ inline CharacterSet make_set(const std::string& text) {
 }
 
 inline bool is_member(char ch, const CharacterSet& set) {
-#if CHARACTER_SET_VARIANT == 3
+#if CONEX_CHARACTER_SET_VARIANT == 3
   return ch % set;
 #else
   return set.contains(ch);
 #endif
 }
 
-#if CHARACTER_SET_VARIANT == 1
+#if CONEX_CHARACTER_SET_VARIANT == 1
 // print writes to standard output, so descriptor 1 is pointed at a temporary file meanwhile.
 inline std::string listing(const CharacterSet& set) {
   std::FILE* file = scratch_file();

@@ -94,7 +94,7 @@ if(PKG_CONFIG AND NOT CXX_COMPILER MATCHES "cl(\\.exe)?$")
   endif()
   separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
-  run(${CXX_COMPILER} ${extra} -std=c++17 -Werror -DCHARACTER_SET_VARIANT=2
+  run(${CXX_COMPILER} ${extra} -std=c++17 -Werror -DCONEX_CHARACTER_SET_VARIANT=2
       ${consumer_dir}/consumer.cpp ${flags} -o ${WORK_DIR}/pkg-config-consumer)
   check_output(pkg-config ${WORK_DIR}/pkg-config-consumer)
 endif()
