@@ -6,143 +6,172 @@
 // platforms where plain char is signed. Sets are filled from zero-terminated texts only, so code
 // 0 is never a member. Copies copy the eight words; no operation allocates, fails or throws.
 //
-// Each program compiles its own variant, chosen by defining CONEX_CHARACTER_SET_VARIANT before the
-// include (there is no default), and gets only its own forms of filling, membership and listing:
+// The set comes in three variants, CharacterSetVariant<1> to <3>, and each has only its own forms
+// of filling, membership and listing:
 //   1 (lumisk1): init(text), contains(ch), print() to standard output; no constructors.
 //   2 (lumisk2): CharacterSet(text), contains(ch), os << set.
 //   3 (lumisk3): CharacterSet(text), ch % set, os << set.
 // Inner differences: the fill mask is 2 to the power of the bit (std::pow) in 1 and 2 and a
 // shift in 3; the local set `help` of +, *, - and <= is left without an initial value in 1 and
 // filled from the empty text in 2 and 3. Only the shift is usable at compile time, so sets are
-// constants, and the operations constexpr, in variant 3 alone.
+// constants in variant 3 alone.
+//
+// A unit names its variant by defining CONEX_CHARACTER_SET_VARIANT as 1, 2 or 3 before the
+// include (there is no default); conex::CharacterSet is then that variant. The variants are
+// types of their own, so two units of one program may choose different ones.
 
+#include <cmath>
 #include <cstdint>
-
-#if CONEX_CHARACTER_SET_VARIANT == 1
-#include <cmath>
 #include <cstdio>
-#define CHARACTER_SET_NAMESPACE variant_1
-#define CHARACTER_SET_CONSTEXPR
-#define CHARACTER_SET_HELP CharacterSet help
-#elif CONEX_CHARACTER_SET_VARIANT == 2
-#include <cmath>
 #include <ostream>
-#define CHARACTER_SET_NAMESPACE variant_2
-#define CHARACTER_SET_CONSTEXPR
-#define CHARACTER_SET_HELP CharacterSet help("")
-#elif CONEX_CHARACTER_SET_VARIANT == 3
-#include <ostream>
-#define CHARACTER_SET_NAMESPACE variant_3
-#define CHARACTER_SET_CONSTEXPR constexpr
-#define CHARACTER_SET_HELP CharacterSet help("")
-#else
-#error "define CONEX_CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
-#endif
+#include <type_traits>
 
 namespace conex {
-// Each variant is a type of its own, conex::variant_N::CharacterSet, so that two units of one
-// program that choose different variants do not define one type twice.
-inline namespace CHARACTER_SET_NAMESPACE {
 
-class CharacterSet {
+namespace character_set_detail {
+
+// A base with nothing in it, which takes the default constructor away from the variants made
+// from a text: C++17 can remove a defaulted constructor from some instances of a class template
+// only through a base or a member, and the eight words are to stay the set's only member.
+template <bool FilledByInit>
+struct DefaultConstruction {};
+
+template <>
+struct DefaultConstruction<false> {
+  struct FromText {};
+  DefaultConstruction() = delete;
+  constexpr explicit DefaultConstruction(FromText) noexcept {}
+};
+
+}  // namespace character_set_detail
+
+template <int Variant>
+class CharacterSetVariant : private character_set_detail::DefaultConstruction<Variant == 1> {
+  static_assert(Variant >= 1 && Variant <= 3, "the character set has the variants 1, 2 and 3");
+
+  // The constraint of a form that only the variants In have: `template <int V = Variant,
+  // Only<V, In...> = 0>` on a member, so that no other variant has it, whatever V a caller names.
+  template <int V, int... In>
+  using Only = std::enable_if_t<V == Variant && ((V == In) || ...), int>;
+
+  using Base = character_set_detail::DefaultConstruction<Variant == 1>;
+
  public:
-#if CONEX_CHARACTER_SET_VARIANT == 1
-  // The set holds unspecified words until init has run on it.
+  // Trivial in variant 1, where a declared set holds unspecified words until init has run on
+  // it; deleted in the others, through the base.
+  CharacterSetVariant() = default;
+
+  template <int V = Variant, Only<V, 1> = 0>
   void init(const char* text) noexcept {
     for (std::uint32_t& word : words) word = 0;
     add_codes(text);
   }
-#else
-  CHARACTER_SET_CONSTEXPR explicit CharacterSet(const char* text) noexcept : words{} {
+
+  template <int V = Variant, Only<V, 2, 3> = 0>
+  constexpr explicit CharacterSetVariant(const char* text) noexcept
+      : Base(typename Base::FromText{}), words{} {
     add_codes(text);
   }
-#endif
 
-#if CONEX_CHARACTER_SET_VARIANT != 3
-  CHARACTER_SET_CONSTEXPR bool contains(char ch) const noexcept {
+  template <int V = Variant, Only<V, 1, 2> = 0>
+  constexpr bool contains(char ch) const noexcept {
     return has(static_cast<unsigned char>(ch));
   }
-#else
-  friend constexpr bool operator%(char ch, const CharacterSet& set) noexcept {
+
+  template <int V = Variant, Only<V, 3> = 0>
+  friend constexpr bool operator%(char ch, const CharacterSetVariant& set) noexcept {
     return set.has(static_cast<unsigned char>(ch));
   }
-#endif
 
   // Listing: the members in ascending code order, nothing between or after them.
-#if CONEX_CHARACTER_SET_VARIANT == 1
+  template <int V = Variant, Only<V, 1> = 0>
   void print() const noexcept {
     list([](unsigned code) { std::printf("%c", static_cast<int>(code)); });
   }
-#else
-  friend std::ostream& operator<<(std::ostream& os, const CharacterSet& set) {
+
+  template <int V = Variant, Only<V, 2, 3> = 0>
+  friend std::ostream& operator<<(std::ostream& os, const CharacterSetVariant& set) {
     set.list([&os](unsigned code) { os << static_cast<char>(code); });
     return os;
   }
-#endif
 
-  CHARACTER_SET_CONSTEXPR CharacterSet operator+(const CharacterSet& right) const noexcept {
+  constexpr CharacterSetVariant operator+(const CharacterSetVariant& right) const noexcept {
     return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l | r; });
   }
-  CHARACTER_SET_CONSTEXPR CharacterSet operator*(const CharacterSet& right) const noexcept {
+  constexpr CharacterSetVariant operator*(const CharacterSetVariant& right) const noexcept {
     return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l & r; });
   }
-  CHARACTER_SET_CONSTEXPR CharacterSet operator-(const CharacterSet& right) const noexcept {
+  constexpr CharacterSetVariant operator-(const CharacterSetVariant& right) const noexcept {
     return combine(right, [](std::uint32_t l, std::uint32_t r) noexcept { return l & ~r; });
   }
 
-  CHARACTER_SET_CONSTEXPR bool operator==(const CharacterSet& right) const noexcept {
+  constexpr bool operator==(const CharacterSetVariant& right) const noexcept {
     for (unsigned i = 0; i < 8; ++i)
       if (words[i] != right.words[i]) return false;
     return true;
   }
-  CHARACTER_SET_CONSTEXPR bool operator!=(const CharacterSet& right) const noexcept {
+  constexpr bool operator!=(const CharacterSetVariant& right) const noexcept {
     return !(*this == right);
   }
 
   // Every member of this set is a member of right: no word loses a bit when masked by right's.
-  CHARACTER_SET_CONSTEXPR bool operator<=(const CharacterSet& right) const noexcept {
-    CHARACTER_SET_HELP;
-    for (unsigned i = 0; i < 8; ++i) {
-      help.words[i] = words[i] & right.words[i];
-      if (help.words[i] != words[i]) return false;
-    }
-    return true;
+  constexpr bool operator<=(const CharacterSetVariant& right) const noexcept {
+    return with_help([&](CharacterSetVariant& help) {
+      for (unsigned i = 0; i < 8; ++i) {
+        help.words[i] = words[i] & right.words[i];
+        if (help.words[i] != words[i]) return false;
+      }
+      return true;
+    });
   }
-  CHARACTER_SET_CONSTEXPR bool operator>=(const CharacterSet& right) const noexcept {
+  constexpr bool operator>=(const CharacterSetVariant& right) const noexcept {
     return right <= *this;
   }
 
  private:
-  static CHARACTER_SET_CONSTEXPR std::uint32_t mask(unsigned bit) noexcept {
-#if CONEX_CHARACTER_SET_VARIANT == 3
-    return std::uint32_t{1} << bit;
-#else
-    // The power is a double; converting it straight to the word keeps 2^31 out of int.
-    return static_cast<std::uint32_t>(std::pow(2, bit));
-#endif
+  static constexpr std::uint32_t mask(unsigned bit) noexcept {
+    if constexpr (Variant == 3) {
+      return std::uint32_t{1} << bit;
+    } else {
+      // The power is a double; converting it straight to the word keeps 2^31 out of int.
+      return static_cast<std::uint32_t>(std::pow(2, bit));
+    }
   }
 
-  CHARACTER_SET_CONSTEXPR void add_codes(const char* text) noexcept {
+  constexpr void add_codes(const char* text) noexcept {
     for (; *text != '\0'; ++text) {
       const unsigned code = static_cast<unsigned char>(*text);
       words[code / 32] |= mask(code % 32);
     }
   }
 
-  CHARACTER_SET_CONSTEXPR bool has(unsigned code) const noexcept {
+  constexpr bool has(unsigned code) const noexcept {
     return (words[code / 32] & (std::uint32_t{1} << (code % 32))) != 0;
   }
 
-  using WordOp = std::uint32_t (*)(std::uint32_t, std::uint32_t) noexcept;
-
-  CHARACTER_SET_CONSTEXPR CharacterSet combine(const CharacterSet& right,
-                                               WordOp op) const noexcept {
-    CHARACTER_SET_HELP;
-    for (unsigned i = 0; i < 8; ++i) help.words[i] = op(words[i], right.words[i]);
-    return help;
+  // Runs `use` on the local set `help` of +, *, - and <=, which `use` assigns word by word
+  // before it reads them.
+  template <class Use>
+  static constexpr auto with_help(Use use) noexcept {
+    if constexpr (Variant == 1) {
+      CharacterSetVariant help;
+      return use(help);
+    } else {
+      CharacterSetVariant help("");
+      return use(help);
+    }
   }
 
-  template <typename Write>
+  template <class WordOp>
+  constexpr CharacterSetVariant combine(const CharacterSetVariant& right,
+                                        WordOp op) const noexcept {
+    return with_help([&](CharacterSetVariant& help) {
+      for (unsigned i = 0; i < 8; ++i) help.words[i] = op(words[i], right.words[i]);
+      return help;
+    });
+  }
+
+  template <class Write>
   void list(Write write) const {
     for (unsigned code = 0; code < 256; ++code)
       if (has(code)) write(code);
@@ -151,9 +180,13 @@ class CharacterSet {
   std::uint32_t words[8];
 };
 
-}  // namespace CHARACTER_SET_NAMESPACE
 }  // namespace conex
 
-#undef CHARACTER_SET_NAMESPACE
-#undef CHARACTER_SET_CONSTEXPR
-#undef CHARACTER_SET_HELP
+#if CONEX_CHARACTER_SET_VARIANT != 1 && CONEX_CHARACTER_SET_VARIANT != 2 && \
+    CONEX_CHARACTER_SET_VARIANT != 3
+#error "define CONEX_CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
+#else
+namespace conex {
+using CharacterSet = CharacterSetVariant<CONEX_CHARACTER_SET_VARIANT>;
+}  // namespace conex
+#endif

@@ -41,6 +41,27 @@ struct has_insertion<
     T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
     : std::true_type {};
 
+// The forms that a member template of variant Named would give, where the set has them as such.
+template <typename T, int Named, typename = void>
+struct has_init_named : std::false_type {};
+template <typename T, int Named>
+struct has_init_named<T, Named, std::void_t<decltype(std::declval<T&>().template init<Named>(""))>>
+    : std::true_type {};
+
+template <typename T, int Named, typename = void>
+struct has_contains_named : std::false_type {};
+template <typename T, int Named>
+struct has_contains_named<
+    T, Named, std::void_t<decltype(std::declval<const T&>().template contains<Named>('A'))>>
+    : std::true_type {};
+
+template <typename T, int Named, typename = void>
+struct has_print_named : std::false_type {};
+template <typename T, int Named>
+struct has_print_named<T, Named,
+                       std::void_t<decltype(std::declval<const T&>().template print<Named>())>>
+    : std::true_type {};
+
 template <typename T, typename = void>
 struct has_compound_union : std::false_type {};
 template <typename T>
@@ -70,6 +91,18 @@ static_assert(has_contains<CharacterSet>::value == expected.contains);
 static_assert(has_char_percent<CharacterSet>::value == expected.char_percent);
 static_assert(has_print<CharacterSet>::value == expected.print);
 static_assert(has_insertion<CharacterSet>::value == expected.insertion);
+
+// Naming another variant reaches none of its forms: a form exists only as the set's own.
+template <int Named>
+constexpr bool reaches_only_its_own_forms() {
+  constexpr bool own = Named == CONEX_CHARACTER_SET_VARIANT;
+  return (!has_init_named<CharacterSet, Named>::value || (own && expected.init)) &&
+         (!has_contains_named<CharacterSet, Named>::value || (own && expected.contains)) &&
+         (!has_print_named<CharacterSet, Named>::value || (own && expected.print));
+}
+static_assert(reaches_only_its_own_forms<1>());
+static_assert(reaches_only_its_own_forms<2>());
+static_assert(reaches_only_its_own_forms<3>());
 
 // A text never turns into a set behind the caller's back, and nothing beyond the listed
 // operators exists.
