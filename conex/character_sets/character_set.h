@@ -182,8 +182,9 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
 
 }  // namespace conex
 
-#if CONEX_CHARACTER_SET_VARIANT != 1 && CONEX_CHARACTER_SET_VARIANT != 2 && \
-    CONEX_CHARACTER_SET_VARIANT != 3
+// An empty definition reads as `+ 0` here, and so gets the message as any other wrong value does.
+#if !defined(CONEX_CHARACTER_SET_VARIANT) || (CONEX_CHARACTER_SET_VARIANT + 0) < 1 || \
+    (CONEX_CHARACTER_SET_VARIANT + 0) > 3
 #error "define CONEX_CHARACTER_SET_VARIANT as 1, 2 or 3 before the include"
 #else
 namespace conex {
