@@ -28,7 +28,6 @@ class ConArr : public ArrayContainerCommon<ConArr<E>, E> {
 
  private:
   friend class ArrayContainerCommon<ConArr<E>, E>;
-  friend struct ContainerInspector;  // lets tests read and set the fields
 
   // The source that the precondition report names.
   static constexpr const char* source_name = "conarr";

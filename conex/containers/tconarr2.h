@@ -22,7 +22,6 @@ class TConArr : public ArrayContainerCommon<TConArr, int> {
 
  private:
   friend class ArrayContainerCommon<TConArr, int>;
-  friend struct ContainerInspector;  // lets tests read and set the fields
 
   // The source that the precondition report names.
   static constexpr const char* source_name = "tconarr2";

@@ -19,7 +19,7 @@
 #include "conex/containers/stops.h"
 #include "conex/containers/tconarr2.h"
 #include "conex/containers/tconarr_adapter.h"
-#include "tests/containers/container_inspector.h"
+#include "tests/containers/container_fields.h"
 
 namespace conex {
 
@@ -47,12 +47,14 @@ Book element<Book>(int id) {
   return book;
 }
 
-// A container class, whose fields the inspector reaches.
+// A container class, whose fields its bytes give.
 template <class C, class E, const char* Source>
-struct ClassKind : ContainerInspector {
+struct ClassKind {
   using Container = C;
   using Element = E;
   static constexpr const char* source = Source;
+  static int capacity(const Container& cont) { return fields_of(cont).capacity; }
+  static const void* block(const Container& cont) { return fields_of(cont).elements; }
   static void reset() {}
 };
 
@@ -69,7 +71,6 @@ struct Module {
   static constexpr const char* source = "tconarr";
   static int capacity(const Container&) { return tconarr::capacity; }
   static const void* block(const Container&) { return tconarr::elements; }
-  static void pretend_full(Container&, int size) { tconarr::capacity = tconarr::count = size; }
   // The module's one container lives for the whole program; each test starts it afresh.
   static void reset() {
     std::free(tconarr::elements);
@@ -518,12 +519,6 @@ TYPED_TEST(ArrayContainerDeathTest, StopsOnceEmptiedAgain) {
   EXPECT_EXIT(this->cont.back(), testing::ExitedWithCode(3), this->report());
 }
 
-TYPED_TEST(ArrayContainerDeathTest, StopsWhenTheCapacityWouldPassTheLargestInt) {
-  TypeParam::pretend_full(this->cont, INT_MAX - 5);
-  EXPECT_EXIT(this->push_back(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
-  EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
-}
-
 template <class Kind>
 class ConstArrayContainerDeathTest : public ArrayContainerDeathTest<Kind> {
  protected:
@@ -541,20 +536,73 @@ TYPED_TEST(ConstArrayContainerDeathTest, StopsWithTheReportOnAnEmptyConstContain
   EXPECT_EXIT(this->view().back(), ExitedWithCode(3), this->report());
 }
 
+// The growth guard, through the block's own functions: a block of more slots than the largest
+// int, or of more bytes than the largest size_t, is never asked for; the growth fails and
+// leaves the block as it was, and a push onto such a full block stops with the out-of-memory
+// report.
+template <class Element>
+class BlockGrowthDeathTest : public testing::Test {
+ protected:
+  // Pretends that `size` elements fill the block, to reach sizes no test could push.
+  void pretend_full(int size) { capacity = count = size; }
+
+  Element* block = nullptr;
+  int capacity = 0;
+  int count = 0;
+};
+
+TYPED_TEST_SUITE(BlockGrowthDeathTest, Elements, ElementName);
+
+TYPED_TEST(BlockGrowthDeathTest, RefusesToGrowPastTheLargestInt) {
+  for (const int full : {INT_MAX - array_block::grow_step + 1, INT_MAX - 5, INT_MAX}) {
+    this->capacity = full;
+    EXPECT_FALSE(array_block::grow(this->block, this->capacity)) << full;
+    EXPECT_EQ(this->capacity, full);
+    EXPECT_EQ(this->block, nullptr);
+  }
+}
+
+// A slot so large that grow_step of them pass the largest size_t by a few bytes only, which a
+// product that wrapped around would be granted.
+struct HugeSlot {
+  unsigned char bytes[SIZE_MAX / array_block::grow_step + 1];
+};
+
+TEST(BlockGrowth, RefusesToGrowPastTheLargestSize) {
+  HugeSlot* block = nullptr;
+  int capacity = 0;
+  const bool grown = array_block::grow(block, capacity);
+  EXPECT_FALSE(grown);
+  EXPECT_EQ(capacity, 0);
+  if (grown) std::free(block);
+  EXPECT_EQ(block, nullptr);
+}
+
+TYPED_TEST(BlockGrowthDeathTest, StopsAPushWhenTheCapacityWouldPassTheLargestInt) {
+  const auto value = element<TypeParam>(1);
+  this->pretend_full(INT_MAX - 5);
+  EXPECT_EXIT(array_block::push_back(this->block, this->capacity, this->count, value),
+              testing::ExitedWithCode(1), "^Out Of Memory\n$");
+  EXPECT_EXIT(array_block::push_front(this->block, this->capacity, this->count, value),
+              testing::ExitedWithCode(1), "^Out Of Memory\n$");
+}
+
 // The step that a program names for the stop runs before the report, and only while named.
-TYPED_TEST(ArrayContainerDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemoryReport) {
-  TypeParam::pretend_full(this->cont, INT_MAX - 5);
+TYPED_TEST(BlockGrowthDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemoryReport) {
+  const auto value = element<TypeParam>(1);
+  this->pretend_full(INT_MAX - 5);
   const AtOutOfMemory::Step step = [](void* holder) noexcept {
     std::fputs(static_cast<const char*>(holder), stderr);
   };
   char text[] = "handed over\n";
   const auto push_while_named = [&] {
     const AtOutOfMemory at_stop(step, text);
-    this->push_back(1);
+    array_block::push_back(this->block, this->capacity, this->count, value);
   };
   EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^handed over\nOut Of Memory\n$");
   { const AtOutOfMemory at_stop(step, text); }
-  EXPECT_EXIT(this->push_front(1), testing::ExitedWithCode(1), "^Out Of Memory\n$");
+  EXPECT_EXIT(array_block::push_front(this->block, this->capacity, this->count, value),
+              testing::ExitedWithCode(1), "^Out Of Memory\n$");
 }
 
 }  // namespace
