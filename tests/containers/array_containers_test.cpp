@@ -79,6 +79,15 @@ struct Module {
   }
 };
 
+// No container is copied or assigned: a copy would free the block that the original still
+// holds.
+template <class Container>
+constexpr bool copyable =
+    std::is_copy_constructible_v<Container> || std::is_copy_assignable_v<Container>;
+static_assert(!copyable<TConArr>);
+static_assert(!copyable<ConArr<int>>);
+static_assert(!copyable<ConArr<Book>>);
+
 template <class Kind>
 class ArrayContainer : public testing::Test {
  protected:
