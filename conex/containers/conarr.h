@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
 #include <type_traits>
 
@@ -11,7 +12,8 @@ namespace conex {
 // A double-ended sequence of E in one heap block of `capacity` slots, which grows by
 // array_block::grow_step (10) slots when full and never shrinks; front operations move every other
 // element by one slot. Elements are stored by assignment and moved as raw bytes, never constructed
-// or destroyed. The operations are those of ArrayContainerCommon.
+// or destroyed, so E is trivially copyable; and as the block comes from realloc, E is aligned no
+// more strictly than std::max_align_t. The operations are those of ArrayContainerCommon.
 //
 // Invariants: 0 <= count <= capacity; capacity is a multiple of 10; slots 0 to count - 1 hold
 // the elements, front first; elements is null until the first push.
@@ -19,6 +21,9 @@ template <class E>
 class ConArr : public ArrayContainerCommon<ConArr<E>, E> {
   static_assert(std::is_trivially_copyable_v<E>,
                 "ConArr moves its elements as raw bytes: E must be trivially copyable");
+  static_assert(alignof(E) <= alignof(std::max_align_t),
+                "ConArr keeps its elements in a block from realloc, which is aligned for "
+                "std::max_align_t and no more: E must not be over-aligned");
 
  public:
   ConArr() noexcept = default;
