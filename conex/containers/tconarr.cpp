@@ -1,6 +1,6 @@
 #include "conex/containers/tconarr.h"
 
-#include "conex/containers/array_container_common.h"
+#include "conex/containers/array_block.h"
 #include "conex/containers/stops.h"
 
 namespace conex::tconarr {
@@ -11,39 +11,38 @@ int count = 0;
 
 namespace {
 
-// The module's variables in the shape of an array container, so that its operations are the
-// bodies that the container classes share; only the check is the module's own.
-struct ModuleBlock : ArrayContainerCommon<ModuleBlock, Book> {
-  static inline Book*& elements = tconarr::elements;
-  static inline int& capacity = tconarr::capacity;
-  static inline int& count = tconarr::count;
-
-  // The source that the precondition report names.
-  static constexpr const char* source_name = "tconarr";
-
-  // The precondition of pop_front, pop_back, front and back.
-  static void require_element() { CONEX_REQUIRE(count != 0, source_name); }
-};
-
-ModuleBlock module_block;
+// The precondition of pop_front, pop_back, front and back, checked here so that a failed one
+// names this source and the line of this check.
+void require_element() { CONEX_REQUIRE(count != 0, "tconarr"); }
 
 }  // namespace
 
-void push_front(const Book* value) { module_block.push_front(*value); }
+void push_front(const Book* value) { array_block::push_front(elements, capacity, count, *value); }
 
-void push_back(const Book* value) { module_block.push_back(*value); }
+void push_back(const Book* value) { array_block::push_back(elements, capacity, count, *value); }
 
-void pop_front() { module_block.pop_front(); }
+void pop_front() {
+  require_element();
+  array_block::pop_front(elements, count);
+}
 
-void pop_back() { module_block.pop_back(); }
+void pop_back() {
+  require_element();
+  --count;
+}
 
-Book* front() { return &module_block.front(); }
+Book* front() {
+  require_element();
+  return &elements[0];
+}
 
-Book* back() { return &module_block.back(); }
+Book* back() {
+  require_element();
+  return &elements[count - 1];
+}
 
-int empty() { return module_block.empty() ? 1 : 0; }
+int empty() { return count == 0 ? 1 : 0; }
 
-// The module's positions are plain element addresses, not the classes' iterators.
 Book* begin() { return elements; }
 
 Book* end() { return elements + count; }
