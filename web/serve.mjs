@@ -1,7 +1,8 @@
 // A static file server for the page's folder, on 127.0.0.1 only, with the two headers that make
 // the page cross-origin isolated (the programs' input waits on shared memory, which needs it).
-//   node serve.mjs FOLDER [PORT]   serves FOLDER and prints its address (PORT 0 or none: a free
-//                                  port)
+//   node serve.mjs [--no-isolation] FOLDER [PORT]
+// serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation leaves out
+// the two headers, to show the page as a server without them would.
 import { createReadStream } from "node:fs";
 import { stat } from "node:fs/promises";
 import { createServer } from "node:http";
@@ -15,6 +16,10 @@ const TYPES = {
   ".css": "text/css; charset=utf-8",
   ".wasm": "application/wasm",
   ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".ico": "image/x-icon",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 export const ISOLATION_HEADERS = {
@@ -34,7 +39,7 @@ function fileFor(root, url) {
   return file === root || file.startsWith(root + sep) ? file : null;
 }
 
-async function respond(root, request, response) {
+async function respond(root, isolation, request, response) {
   const file = fileFor(root, request.url);
   const found = file && (await stat(file).catch(() => null));
   if (request.method !== "GET" && request.method !== "HEAD") {
@@ -43,7 +48,7 @@ async function respond(root, request, response) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
   } else {
     response.writeHead(200, {
-      ...ISOLATION_HEADERS,
+      ...(isolation ? ISOLATION_HEADERS : {}),
       "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
       "Content-Length": found.size,
       "Cache-Control": "no-cache",
@@ -53,10 +58,11 @@ async function respond(root, request, response) {
   }
 }
 
-// Serves root on 127.0.0.1 at port (0: a free one); resolves to the server once it listens.
-export function serve(root, port = 0) {
+// Serves root on 127.0.0.1 at port (0: a free one), with the isolation headers unless
+// isolation is false; resolves to the server once it listens.
+export function serve(root, port = 0, { isolation = true } = {}) {
   const server = createServer((request, response) => {
-    respond(resolve(root), request, response).catch(() => response.destroy());
+    respond(resolve(root), isolation, request, response).catch(() => response.destroy());
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
@@ -65,12 +71,14 @@ export function serve(root, port = 0) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const [root, port = "0"] = process.argv.slice(2);
+  const words = process.argv.slice(2);
+  const isolation = words[0] !== "--no-isolation";
+  const [root, port = "0"] = isolation ? words : words.slice(1);
   if (!root) {
-    console.error("usage: node serve.mjs FOLDER [PORT]");
+    console.error("usage: node serve.mjs [--no-isolation] FOLDER [PORT]");
     process.exit(2);
   }
-  const server = await serve(root, Number(port)).catch((error) => {
+  const server = await serve(root, Number(port), { isolation }).catch((error) => {
     console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${error.message}`);
     process.exit(1);
   });
