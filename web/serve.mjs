@@ -3,10 +3,10 @@
 //   node serve.mjs [--no-isolation] FOLDER [PORT]
 // serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation leaves out
 // the two headers, to show the page as a server without them would.
-import { createReadStream } from "node:fs";
-import { stat } from "node:fs/promises";
+import { open, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { extname, join, normalize, sep } from "node:path";
+import { pipeline } from "node:stream/promises";
 import { fileURLToPath } from "node:url";
 
 const TYPES = {
@@ -22,10 +22,15 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
+const NOSNIFF = { "X-Content-Type-Options": "nosniff" };
+
 export const ISOLATION_HEADERS = {
   "Cross-Origin-Opener-Policy": "same-origin",
   "Cross-Origin-Embedder-Policy": "require-corp",
 };
+
+// Whether path is root or lies inside it.
+const inside = (root, path) => path === root || path.startsWith(root + sep);
 
 // The file a request path names inside root, or null for a path that leaves it or is no path.
 function fileFor(root, url) {
@@ -36,33 +41,60 @@ function fileFor(root, url) {
     return null;
   }
   const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
-  return file === root || file.startsWith(root + sep) ? file : null;
+  return inside(root, file) ? file : null;
 }
 
+// The status for a file that cannot be opened, by the error's code; any other is 500.
+const FAILED_OPEN = { ENOENT: 404, ENOTDIR: 404, ENAMETOOLONG: 404, EACCES: 403, EPERM: 403 };
+const ANSWERS = { 403: "forbidden\n", 404: "not found\n", 500: "cannot read\n" };
+
+// root is a real path: a file is served only if its own real path, links followed, lies in it.
+// The file is opened before its size and kind are taken, from the open descriptor, so that the
+// answer is about the file that goes out.
 async function respond(root, isolation, request, response) {
-  const file = fileFor(root, request.url);
-  const found = file && (await stat(file).catch(() => null));
+  const answer = (status, text, headers = {}) =>
+    response
+      .writeHead(status, { ...headers, "Content-Type": "text/plain; charset=utf-8", ...NOSNIFF })
+      .end(text);
   if (request.method !== "GET" && request.method !== "HEAD") {
-    response.writeHead(405, { Allow: "GET, HEAD" }).end();
-  } else if (!found?.isFile()) {
-    response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
-  } else {
+    return answer(405, "", { Allow: "GET, HEAD" });
+  }
+  const file = fileFor(root, request.url);
+  let handle;
+  try {
+    const real = file && (await realpath(file));
+    if (!real || !inside(root, real)) return answer(404, ANSWERS[404]);
+    handle = await open(real, "r");
+    const found = await handle.stat();
+    if (!found.isFile()) return answer(404, ANSWERS[404]);
     response.writeHead(200, {
       ...(isolation ? ISOLATION_HEADERS : {}),
-      "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+      ...NOSNIFF,
+      "Content-Type": TYPES[extname(file)] ?? "text/plain; charset=utf-8",
       "Content-Length": found.size,
       "Cache-Control": "no-cache",
     });
-    if (request.method === "HEAD") response.end();
-    else createReadStream(file).pipe(response);
+    if (request.method === "HEAD") return response.end();
+    // The stream owns the descriptor from here, and pipeline closes it however the copy ends: a
+    // download cut short leaves nothing open. Such an end is no fault of the server's.
+    const stream = handle.createReadStream();
+    handle = undefined;
+    await pipeline(stream, response).catch(() => {});
+  } catch (error) {
+    const status = FAILED_OPEN[error.code] ?? 500;
+    if (response.headersSent) response.destroy();
+    else answer(status, ANSWERS[status]);
+  } finally {
+    await handle?.close();
   }
 }
 
 // Serves root on 127.0.0.1 at port (0: a free one), with the isolation headers unless
 // isolation is false; resolves to the server once it listens.
-export function serve(root, port = 0, { isolation = true } = {}) {
+export async function serve(root, port = 0, { isolation = true } = {}) {
+  const realRoot = await realpath(root);
   const server = createServer((request, response) => {
-    respond(resolve(root), isolation, request, response).catch(() => response.destroy());
+    respond(realRoot, isolation, request, response).catch(() => response.destroy());
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);
@@ -70,13 +102,22 @@ export function serve(root, port = 0, { isolation = true } = {}) {
   });
 }
 
+// Refuses the command line in one line, with status 2.
+function refuse(line) {
+  console.error(line);
+  process.exit(2);
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const words = process.argv.slice(2);
   const isolation = words[0] !== "--no-isolation";
   const [root, port = "0"] = isolation ? words : words.slice(1);
-  if (!root) {
-    console.error("usage: node serve.mjs [--no-isolation] FOLDER [PORT]");
-    process.exit(2);
+  if (!root) refuse("usage: node serve.mjs [--no-isolation] FOLDER [PORT]");
+  const found = await stat(root).catch(() => null);
+  if (!found) refuse(`serve.mjs: there is no folder ${root}`);
+  if (!found.isDirectory()) refuse(`serve.mjs: ${root} is not a folder`);
+  if (!/^[0-9]{1,5}$/.test(port) || Number(port) > 65535) {
+    refuse(`serve.mjs: the port is a decimal number from 0 to 65535, not "${port}"`);
   }
   const server = await serve(root, Number(port), { isolation }).catch((error) => {
     console.error(`serve.mjs: cannot listen on 127.0.0.1:${port}: ${error.message}`);
