@@ -19,6 +19,9 @@ process.on('warning', (warning) => {
 });
 const { WASI } = await import('node:wasi');
 
+// WASI's number for the error that the runner answers itself.
+const EAGAIN = 6;
+
 const [modulePath, ...args] = process.argv.slice(2);
 if (modulePath === undefined) {
   writeSync(2, 'usage: node wasi-run.mjs MODULE [ARGS...]\n');
@@ -34,8 +37,34 @@ const wasi = new WASI({
   stderr: 2,
   returnOnExit: true,
 });
+
+// Sleeps for a number of milliseconds, without returning to the event loop.
+const pause = (milliseconds) =>
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, milliseconds);
+
+// Every import goes through a plain function of this file. Given node:wasi's own functions, the
+// module calls them on V8's fast path for API calls, where a garbage collection that an
+// allocation starts may destroy the WASI object while the call still runs: Node aborts, once the
+// module's memory has grown past about 16 MiB.
+const imports = {};
+for (const name of Object.keys(wasi.wasiImport)) {
+  imports[name] = (...args) => wasi.wasiImport[name](...args);
+}
+// A write to a descriptor left non-blocking waits until there is room and writes on, as a
+// native program's standard output does, so that every module waits, whatever C library stream
+// it writes through. node:wasi has no wait for a descriptor to become writable: short pauses,
+// growing up to 16 ms.
+const write = imports.fd_write;
+imports.fd_write = (...args) => {
+  for (let milliseconds = 0.125; ; milliseconds = Math.min(2 * milliseconds, 16)) {
+    const error = write(...args);
+    if (error !== EAGAIN) return error;
+    pause(milliseconds);
+  }
+};
+
 const module = new WebAssembly.Module(readFileSync(modulePath));
-const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: wasi.wasiImport });
+const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
 try {
   process.exitCode = wasi.start(instance);
 } catch (error) {
