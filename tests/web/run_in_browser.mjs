@@ -1,31 +1,33 @@
 // Runs each of the nine programs in the page, in headless Chromium, typing its sessions through
 // the keyboard, and compares the terminal's text and the exit status the page shows with what
 // the native program gives for the same input at a terminal.
-//   node run_in_browser.mjs --page DIR --native DIR --modules DIR --chromium FILE --artifacts DIR
-//                            [--screenshot FILE] [PROGRAM ...]
-// --page: the page's folder; --native: the native programs; --modules: the node_modules folder
-// that holds playwright-core; --artifacts: where a failure leaves a screenshot of the page;
+//   node run_in_browser.mjs --page DIR --native DIR --names FILE --modules DIR --chromium FILE
+//                            --artifacts DIR [--screenshot FILE] [PROGRAM ...]
+// --page: the page's folder; --native: the native programs; --names: the build's list of the
+// programs (program_names), which are tested unless some are named; --modules: the node_modules
+// folder that holds playwright-core; --artifacts: where a failure leaves a screenshot of the page;
 // --screenshot: a picture of the page after trabble8's first session, for the README.
 import { mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { serve } from "../../web/serve.mjs";
-import { SESSIONS } from "./sessions.mjs";
+import { sessionsOf } from "./sessions.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
 
 const { values: options, positionals } = parseArgs({
   allowPositionals: true,
   options: Object.fromEntries(
-    ["page", "native", "modules", "chromium", "artifacts", "screenshot"].map((name) => [
+    ["page", "native", "names", "modules", "chromium", "artifacts", "screenshot"].map((name) => [
       name,
       { type: "string" },
     ]),
   ),
 });
-for (const name of ["page", "native", "modules", "chromium", "artifacts"]) {
+for (const name of ["page", "native", "names", "modules", "chromium", "artifacts"]) {
   if (!options[name]) throw new Error(`run_in_browser.mjs: --${name} is missing`);
 }
+const SESSIONS = sessionsOf(options.names);
 const { chromium } = createRequire(resolve(options.modules, "package.json"))("playwright-core");
 
 const WAIT_MS = 15000;

@@ -1,5 +1,6 @@
 // What the browser test types into each program. A piece is what one press of Enter ("\n") or
 // Ctrl-D ("\x04") hands over; "\b" in a piece is a press of Backspace.
+import { readFileSync } from "node:fs";
 
 // Forty-five bytes: a title longer than the 39 the programs keep.
 const LONG_TITLE = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs";
@@ -53,15 +54,20 @@ const bookSessions = [
   ["2\n", "Halbes Buch\n", "\x04"],
 ];
 
-// The sessions of each program; a program with none reads nothing, or stops before it reads.
-export const SESSIONS = {
-  lumisk1: [[]],
-  lumisk2: [[]],
-  lumisk3: [[]],
-  pelvane: [[]],
+// The sessions of the programs that read; every other program reads nothing, or stops before it
+// reads, and gets one session that types nothing.
+const TYPED = {
   trabble4: bookSessions,
   trabble6: integerSessions,
-  trabble7: [[]],
   trabble8: bookSessions,
   trabble9: integerSessions,
 };
+
+// The sessions of each program that the build names in namesFile (its program_names, a name a
+// line).
+export function sessionsOf(namesFile) {
+  const names = readFileSync(namesFile, "utf8").split("\n").filter(Boolean);
+  const unknown = Object.keys(TYPED).filter((name) => !names.includes(name));
+  if (unknown.length > 0) throw new Error(`sessions.mjs: ${namesFile} names no ${unknown}`);
+  return Object.fromEntries(names.map((name) => [name, TYPED[name] ?? [[]]]));
+}
