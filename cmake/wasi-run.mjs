@@ -1,11 +1,15 @@
 // Runs a WebAssembly program built for WASI (preview 1) under Node's built-in node:wasi, as
 // the wasm preset's programs run here:
-//   node cmake/wasi-run.mjs MODULE [ARGS...]
+//   node cmake/wasi-run.mjs [--closed=FDS] MODULE [ARGS...]
 // The program gets this process's standard input, output and error (descriptors 0, 1 and 2),
 // its arguments after the module's name without ".wasm", as a native program gets its own, and
 // the environment; it sees no files. Its exit status is this process's. A program that traps
 // (an instruction that cannot be carried out, such as abort's) ends with status 134, as an
-// aborted native program shows in a shell, after a line on standard error.
+// aborted native program shows in a shell, after a line on standard error. A module that cannot
+// be read ends with status 127, and one that is not a WASI module with 126, after one line.
+// FDS lists which of 0, 1 and 2 were closed when this process started, by commas: Node puts
+// /dev/null on them before any script runs, so only the command that starts Node can tell
+// (cmake/wasi-run.sh). The program's calls on them fail with EBADF, as on a closed descriptor.
 // The global process, not node:process: importing that module reads every property of process,
 // and reading process.stdout or process.stdin makes a pipe there non-blocking, for the program
 // too. The messages below go out by plain writes for the same reason.
@@ -19,13 +23,22 @@ process.on('warning', (warning) => {
 });
 const { WASI } = await import('node:wasi');
 
-// WASI's number for the error that the runner answers itself.
+// WASI's numbers for the two errors that the runner answers itself.
 const EAGAIN = 6;
+const EBADF = 8;
 
-const [modulePath, ...args] = process.argv.slice(2);
-if (modulePath === undefined) {
-  writeSync(2, 'usage: node wasi-run.mjs MODULE [ARGS...]\n');
-  process.exit(2);
+function stop(line, status) {
+  writeSync(2, `${line}\n`);
+  process.exit(status);
+}
+
+const words = process.argv.slice(2);
+const closedOption = words[0]?.match(/^--closed=([012](,[012])*)$/);
+if (closedOption) words.shift();
+const closed = new Set(closedOption ? closedOption[1].split(',').map(Number) : []);
+const [modulePath, ...args] = words;
+if (modulePath === undefined || modulePath.startsWith('--')) {
+  stop('usage: node wasi-run.mjs [--closed=FDS] MODULE [ARGS...]', 2);
 }
 
 const wasi = new WASI({
@@ -49,6 +62,11 @@ const pause = (milliseconds) =>
 const imports = {};
 for (const name of Object.keys(wasi.wasiImport)) {
   imports[name] = (...args) => wasi.wasiImport[name](...args);
+  // A call on a closed standard descriptor (the first argument of every fd_ call).
+  if (name.startsWith('fd_') && closed.size > 0) {
+    const call = imports[name];
+    imports[name] = (fd, ...rest) => (closed.has(fd) ? EBADF : call(fd, ...rest));
+  }
 }
 // A write to a descriptor left non-blocking waits until there is room and writes on, as a
 // native program's standard output does, so that every module waits, whatever C library stream
@@ -63,8 +81,27 @@ imports.fd_write = (...args) => {
   }
 };
 
-const module = new WebAssembly.Module(readFileSync(modulePath));
-const instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+let module;
+try {
+  module = new WebAssembly.Module(readFileSync(modulePath));
+} catch (error) {
+  if (error instanceof WebAssembly.CompileError) {
+    stop(`wasi-run.mjs: ${modulePath} is not a WebAssembly module: ${error.message}`, 126);
+  }
+  // The system's words alone, without Node's code, call and path around them.
+  const reason = error.message.replace(/^[A-Z]+: /, '').replace(/, [a-z]+( '.*')?$/, '');
+  stop(`wasi-run.mjs: cannot read ${modulePath}: ${reason}`, 127);
+}
+let instance;
+try {
+  instance = new WebAssembly.Instance(module, { wasi_snapshot_preview1: imports });
+} catch (error) {
+  stop(`wasi-run.mjs: ${modulePath} is not a WASI program: ${error.message}`, 126);
+}
+const { memory, _start: start } = instance.exports;
+if (!(memory instanceof WebAssembly.Memory) || typeof start !== 'function') {
+  stop(`wasi-run.mjs: ${modulePath} is not a WASI program: it exports no memory or no _start`, 126);
+}
 try {
   process.exitCode = wasi.start(instance);
 } catch (error) {

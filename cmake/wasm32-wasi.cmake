@@ -1,9 +1,9 @@
 # Builds the programs as WebAssembly modules for WASI, preview 1 (NAME.wasm), with Debian's
 # clang-19 and lld-19 and the WASI C and C++ libraries (wasi-libc, libc++-19-dev-wasm32,
 # libc++abi-19-dev-wasm32, libclang-rt-19-dev-wasm32), and runs them under Node's built-in
-# node:wasi through cmake/wasi-run.mjs. The target wasm32-unknown-wasi takes the headers and
-# libraries of /usr/include/wasm32-wasi and /usr/lib/wasm32-wasi; the plain wasm32-wasi would
-# take the host's.
+# node:wasi through cmake/wasi-run.sh and cmake/wasi-run.mjs. The target wasm32-unknown-wasi
+# takes the headers and libraries of /usr/include/wasm32-wasi and /usr/lib/wasm32-wasi; the plain
+# wasm32-wasi would take the host's.
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 
@@ -22,7 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 find_program(NODE_PROGRAM NAMES node nodejs DOC "Node.js, whose node:wasi runs the programs")
 if(NODE_PROGRAM)
-  # Cached, so that ./run finds in the build's cache how to start a program of this build.
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE_PROGRAM} ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs
-      CACHE STRING "The command that runs a program of this build")
+  # Through a shell script, which finds the closed standard descriptors before Node starts.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wasi-run.sh ${NODE_PROGRAM})
 endif()

@@ -318,6 +318,8 @@ EndToEndCase for_this_platform(EndToEndCase c) {
         "standard output goes to the POSIX device " + c.stdout_to + ", which Windows does not have";
   if (!c.stdin_from.empty())
     c.skip_reason = "standard input is a directory or a closed descriptor, as POSIX has them";
+  if (c.stdout_to == "closed")
+    c.skip_reason = "standard output is a closed descriptor, as POSIX has them";
   return c;
 }
 #else
@@ -327,12 +329,14 @@ namespace {
 // Why a case cannot show its bytes when the programs are WASI modules under Node's node:wasi
 // (the wasm preset), or nothing when it can.
 std::string wasi_skip_reason(const EndToEndCase& c) {
-  if (c.stdin_from == "closed")
-    return "Node opens /dev/null in place of a closed standard input before the module starts";
-  if (!c.stdin_from.empty())
+  if (!c.stdin_from.empty() && c.stdin_from != "closed")
     return "Node's WASI runtime fails a read of " + c.stdin_from +
            " as a bad descriptor (EBADF), not as a directory (EISDIR)";
-  if (!c.stdout_to.empty() && (c.program == "lumisk2" || c.program == "lumisk3"))
+  const bool by_std_cout = c.program == "lumisk2" || c.program == "lumisk3";
+  if (c.stdout_to == "closed" && by_std_cout)
+    return "under the WASI C library std::cout's one write to a closed standard output fails "
+           "before the end, where no call fails again to name the reason";
+  if (!c.stdout_to.empty() && by_std_cout)
     return "the WASI C library takes every character device for a terminal, so std::cout writes "
            "each line to " +
            c.stdout_to + " at once, and the failed call is no longer known at the end";
@@ -344,7 +348,7 @@ std::string wasi_skip_reason(const EndToEndCase& c) {
 
 EndToEndCase for_this_platform(EndToEndCase c) {
   // /dev/full, where the write-error cases send standard output, is Linux's alone.
-  if (!c.stdout_to.empty() && !std::filesystem::exists(c.stdout_to))
+  if (!c.stdout_to.empty() && c.stdout_to != "closed" && !std::filesystem::exists(c.stdout_to))
     c.skip_reason = "standard output goes to " + c.stdout_to + ", which this system does not have";
 #ifdef PROGRAMS_UNDER_WASI
   if (c.skip_reason.empty()) c.skip_reason = wasi_skip_reason(c);

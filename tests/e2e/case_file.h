@@ -18,11 +18,11 @@
 //   key = value           a field of the case; "key += value" appends to it. Keys: programs
 //                         (the case runs once for each name listed), args, stdin, stdout,
 //                         stderr, status, stdout_to (a path that receives standard output, which
-//                         is then not compared), env (NAME=value entries for the program),
-//                         windows_stdout (the standard output on Windows, where the input means
-//                         more than its line ends there; see `for_this_platform`), stdin_from
-//                         (a path opened as standard input instead of stdin, or "closed" for no
-//                         standard input at all).
+//                         is then not compared, or "closed" for no standard output at all), env
+//                         (NAME=value entries for the program), windows_stdout (the standard
+//                         output on Windows, where the input means more than its line ends
+//                         there; see `for_this_platform`), stdin_from (a path opened as standard
+//                         input instead of stdin, or "closed" for no standard input at all).
 //   define NAME = value   outside a case: a text for the values after it.
 //   include PATH          outside a case: the definitions of another file, PATH relative to
 //                         this one, as if they stood here ("*.defines" files hold only these).
@@ -85,8 +85,8 @@ std::vector<ListedCase> list_cases(const std::string& folder, const CaseTexts& p
 // runtime's text mode writes each "\n" as "\r\n" and reads "\r\n" as "\n", so there every "\n" of
 // the input and of both outputs becomes "\r\n" (a raw "\r" stays as it is and keeps its meaning);
 // text-mode input ends at byte 26 (Ctrl-Z), so a case that holds one states its output there in
-// windows_stdout; and a case whose standard output goes to a POSIX device (/dev/full), or whose
-// standard input is a directory or a closed descriptor (stdin_from), is skipped there, with
-// `skip_reason` saying why. For the WASI modules under Node (the wasm preset) a case
+// windows_stdout; and a case whose standard output goes to a POSIX device (/dev/full) or is
+// closed, or whose standard input is a directory or a closed descriptor (stdin_from), is skipped
+// there, with `skip_reason` saying why. For the WASI modules under Node (the wasm preset) a case
 // that Node's runtime or the WASI C library turns otherwise is skipped, saying how.
 EndToEndCase for_this_platform(EndToEndCase c);

@@ -38,7 +38,11 @@ void check_case(const EndToEndCase& listed) {
   run.program = c.program;
   run.args = c.args;
   run.input = c.input;
-  run.stdout_path = c.stdout_to;
+  if (c.stdout_to == "closed") {
+    run.stdout_closed = true;
+  } else {
+    run.stdout_path = c.stdout_to;
+  }
   run.env = c.env;
   if (c.stdin_from == "closed") {
     run.stdin_closed = true;

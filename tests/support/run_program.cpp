@@ -120,7 +120,8 @@ ProgramResult run_program(const ProgramRun& run) {
   const Descriptor in_fd(run.stdin_path.empty() ? in.path() : run.stdin_path, O_RDONLY);
   const Descriptor out_fd(capture_out ? out.path() : run.stdout_path, O_WRONLY | O_TRUNC);
   const Descriptor err_fd(err.path(), O_WRONLY | O_TRUNC);
-  const int streams[3] = {run.stdin_closed ? -1 : in_fd.fd(), out_fd.fd(), err_fd.fd()};
+  const int streams[3] = {run.stdin_closed ? -1 : in_fd.fd(), run.stdout_closed ? -1 : out_fd.fd(),
+                          err_fd.fd()};
 
   std::vector<std::string> argv = command_words(run);
   std::vector<std::string> envp;

@@ -36,8 +36,9 @@ struct ProgramRun {
   std::string stdout_path;       // empty: capture standard output; otherwise write it there
   std::vector<std::string> env;  // NAME=value entries, replacing inherited ones of that name
   int time_limit_seconds = 30;
-  std::string stdin_path;     // not empty: standard input is this file, opened read-only
-  bool stdin_closed = false;  // no standard input at all: descriptor 0 is closed
+  std::string stdin_path;      // not empty: standard input is this file, opened read-only
+  bool stdin_closed = false;   // no standard input at all: descriptor 0 is closed
+  bool stdout_closed = false;  // no standard output at all: descriptor 1 is closed
 };
 
 ProgramResult run_program(const ProgramRun& run);
