@@ -9,7 +9,6 @@
 #include "conex/common/compiler.h"
 #include "conex/common/standard_output.h"
 #include "conex/console/decimal.h"
-#include "conex/words/byte_words.h"
 
 namespace conex {
 
@@ -136,11 +135,11 @@ class Console {
     // Most lines end within the field's size of the bytes read: the field is then copied as one
     // block of its size, of which only the bytes before the zero byte count.
     if (static_cast<std::size_t>(end_ - next_) >= size) {
-      const std::size_t length = byte_words::find_byte(next_, size, '\n');
-      if (length < size) {
+      const auto* line_end = static_cast<const char*>(std::memchr(next_, '\n', size));
+      if (line_end != nullptr) {
         std::memcpy(field, next_, size);
-        field[length] = '\0';
-        next_ += length + 1;
+        field[line_end - next_] = '\0';
+        next_ = line_end + 1;
         line_started_ = false;
         return true;
       }

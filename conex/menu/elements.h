@@ -7,7 +7,6 @@
 #include "conex/console/console.h"
 #include "conex/console/decimal.h"
 #include "conex/containers/book.h"
-#include "conex/words/byte_words.h"
 
 namespace conex {
 
@@ -55,10 +54,10 @@ char* put(char* at, const char (&text)[size]) noexcept {
 }
 
 // Puts a field at `at`, copied whole as a fixed block, of which only the text up to its zero
-// byte counts; where that text ends.
+// byte counts; where that text ends. Every field holds a zero byte.
 inline char* put_field(char* at, const char (&field)[Book::field_size]) noexcept {
   std::memcpy(at, field, Book::field_size);
-  return at + byte_words::find_byte(field, Book::field_size, '\0');
+  return at + (static_cast<const char*>(std::memchr(field, '\0', Book::field_size)) - field);
 }
 
 // Room for either form: both fields whole and the texts around them.
