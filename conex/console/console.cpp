@@ -2,65 +2,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "conex/common/raw_io.h"
 
 namespace conex {
 
-ConsoleBuffers::ConsoleBuffers(int in, int out) noexcept
-    : in_(in), out_(out), recorded_end_(output_), input_() {}
+Console::Console(int in, int out) noexcept
+    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_), input_() {}
 
-ConsoleBuffers::ConsoleBuffers(std::string_view input, int out) noexcept : ConsoleBuffers(-1, out) {
-  text_ = input;
-}
-
-long ConsoleBuffers::refill(char*& output_end) {
-  if (input_ended_) return 0;
-  long got = 0;
-  if (in_ < 0) {
-    const std::size_t taken = std::min(text_.size(), buffer_size);
-    if (taken > 0) std::memcpy(input_, text_.data(), taken);  // an empty text may have no data
-    text_.remove_prefix(taken);
-    got = static_cast<long>(taken);
-  } else {
-    hand_over(output_end);
-    output_end = output_;
-    got = raw_io::read_some(in_, input_, buffer_size);
-    // Only the first failure is reported: a read error after failed output is not recorded.
-    if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
-  }
+bool Console::fill() {
+  if (input_ended_) return false;
+  flush();
+  const long got = raw_io::read_some(in_, input_, buffer_size);
+  // Only the first failure is reported: a read error after failed output is not recorded.
+  if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
   input_ended_ = got <= 0;
-  return got;
+  if (input_ended_) return false;  // a read error ends the input as its end does
+  next_ = input_;
+  end_ = input_ + got;
+  input_[got] = '\0';
+  return true;
 }
 
-void ConsoleBuffers::hand_over(const char* end) noexcept {
-  hand_over_bytes(output_, static_cast<std::size_t>(end - output_));
-  recorded_end_ = output_;
+void Console::flush() noexcept {
+  write_bytes(output_, static_cast<std::size_t>(output_end_ - output_));
+  output_end_ = output_;
 }
 
 // errno is cleared before each call, so that a failure names only the reason that this very
 // call gave.
-void ConsoleBuffers::hand_over_bytes(const char* bytes, std::size_t size) noexcept {
+void Console::write_bytes(const char* bytes, std::size_t size) noexcept {
   if (size == 0 || output_status_.failed) return;
   errno = 0;
   if (!raw_io::write_all(out_, bytes, size)) output_status_ = {true, errno};
 }
 
-bool Console::fill() {
-  const long got = buffers_->refill(output_end_);
-  if (got <= 0) return false;  // a read error ends the input as its end does
-  next_ = buffers_->input_;
-  end_ = next_ + got;
-  buffers_->input_[got] = '\0';
-  return true;
-}
-
 void Console::write_past_buffer(std::string_view text) {
-  hand_over();
-  if (text.size() < ConsoleBuffers::buffer_size) {
+  flush();
+  if (text.size() < buffer_size) {
     write(text);
   } else {
-    buffers_->hand_over_bytes(text.data(), text.size());
+    write_bytes(text.data(), text.size());
   }
 }
 
@@ -99,7 +82,7 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
     line_started_ = true;
   } while (fill());
   field[length] = '\0';
-  return !buffers_->input_status_.failed;  // a line that a read error cut short is not one
+  return !input_status_.failed;  // a line that a read error cut short is not one
 }
 
 // An entry that reaches the end of the bytes read: the scan goes on in each block read after
@@ -121,7 +104,7 @@ Console::Scan Console::scan_int_across_refills(int& value) {
     next_ = end_;
   }
   next_ = scan.stop;
-  if (buffers_->input_status_.failed) return Scan::end_of_input;
+  if (input_status_.failed) return Scan::end_of_input;
   if (scan.scan == Scan::number) value = scan.value;
   return scan.scan;
 }

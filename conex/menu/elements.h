@@ -25,9 +25,9 @@ CONEX_FORCE_INLINE bool read_int(Console& console, int& value) {
 
 // The number in decimal, then its line end.
 CONEX_FORCE_INLINE void print_int(Console& console, const int& value) {
-  char* const end = decimal::put_int(console.room_for(decimal::int_room + 1), value);
+  char* const end = decimal::put_int(console.reserve(decimal::int_room + 1), value);
   *end = '\n';
-  console.commit_room(end + 1);
+  console.commit(end + 1);
 }
 
 // The two print forms of a book.
@@ -68,7 +68,7 @@ inline constexpr std::size_t longest_book = 2 * Book::field_size + 20;
 CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm form) {
   using book_output::put;
   using book_output::put_field;
-  char* at = console.room_for(book_output::longest_book);
+  char* at = console.reserve(book_output::longest_book);
   if (form == BookForm::author_title_block) {
     at = put(at, "Autor: ");
     at = put_field(at, book.author);
@@ -81,7 +81,7 @@ CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm 
     at = put_field(at, book.author);
     at = put(at, "\n");
   }
-  console.commit_room(at);
+  console.commit(at);
 }
 
 // The element kinds the menu is built for: the element type with its reader and printer.

@@ -39,15 +39,12 @@ class Menu {
  public:
   using Element = typename Kind::Element;
 
-  Menu(ConsoleBuffers& buffers, Container& cont) : buffers_(buffers), cont_(cont) {}
+  Menu(Console& console, Container& cont) : console_(console), cont_(cont) {}
 
-  // Runs the menu to its end, then hands over all output.
+  // Runs the menu to its end, then flushes all output.
   CONEX_HOT_NOINLINE void run() {
-    // The console, the reference to the container and the element read are locals of this
-    // function, never reached through this object, so that the console's positions can stay in
-    // registers from one command to the next; the commands are carried out here, in the loop
-    // itself.
-    Console console(buffers_);
+    // The commands are carried out here, in the loop itself.
+    Console& console = console_;
     Container& cont = cont_;
     Element element{};
     for (bool going = true; going && !console.output_failed();) {
@@ -83,18 +80,15 @@ class Menu {
           break;
       }
     }
-    console.hand_over();
+    console.flush();
   }
 
  private:
   // Reads an element and inserts it at the front or back; false when the input ended first.
-  // The output so far is recorded before the insertion, which may end the program for want of
-  // memory (see run_menu_program).
   CONEX_FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
                                       bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
-    console.record_output();
     if (at_front) {
       cont.push_front(element);
     } else {
@@ -122,23 +116,24 @@ class Menu {
     for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);
   }
 
-  ConsoleBuffers& buffers_;
+  Console& console_;
   Container& cont_;
 };
+
+// The step of the out-of-memory stop for a program with a console: its output is flushed.
+inline void flush_console(void* console) noexcept { static_cast<Console*>(console)->flush(); }
 
 // Runs the menu on standard input and output; the exit status of the program.
 template <class Container, class Kind, class Labels>
 int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&) {
   // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
   // the address space might not let grow. It does nothing when destroyed.
-  static ConsoleBuffers buffers(raw_io::standard_input, raw_io::standard_output);
+  static Console console(raw_io::standard_input, raw_io::standard_output);
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
-  // first hands over the output recorded before the push.
-  const AtOutOfMemory at_stop(
-      [](void* holder) noexcept { static_cast<ConsoleBuffers*>(holder)->hand_over_recorded(); },
-      &buffers);
-  Menu<Container, Kind, Labels>(buffers, cont).run();
-  return finish_program(program, buffers.output_status(), buffers.input_status());
+  // first flushes the output written before the push.
+  const AtOutOfMemory at_stop(flush_console, &console);
+  Menu<Container, Kind, Labels>(console, cont).run();
+  return finish_program(program, console.output_status(), console.input_status());
 }
 
 }  // namespace conex

@@ -34,17 +34,11 @@ struct ScanCase {
   int next_byte;  // what the input offers after the scan
 };
 
-// The two ways into the scan: a fresh console has read nothing, so the whole entry goes the
-// way across refills; once the input was read (by a peek), the entry is scanned over the bytes
-// in the buffer, and only one that reaches their end goes on across refills.
-enum class ScanPath { unread, read_first };
-
-class ScanInt : public testing::TestWithParam<std::tuple<ScanCase, ScanPath>> {};
+class ScanInt : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
-  const auto& [c, path] = GetParam();
+  const ScanCase& c = GetParam();
   Dialogue dialogue(c.input);
-  if (path == ScanPath::read_first) dialogue.console.peek();
   int value = -12345;
   EXPECT_EQ(dialogue.console.scan_int(value), c.scan);
   EXPECT_EQ(value, c.scan == Scan::number ? c.value : -12345) << "nothing stored on failure";
@@ -102,14 +96,7 @@ const std::vector<ScanCase> scan_cases = {
     ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
     ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}};
 
-INSTANTIATE_TEST_SUITE_P(Entries, ScanInt,
-                         testing::Combine(testing::ValuesIn(scan_cases),
-                                          testing::Values(ScanPath::unread, ScanPath::read_first)),
-                         [](const testing::TestParamInfo<ScanInt::ParamType>& row) {
-                           return std::to_string(row.index / 2) +
-                                  (std::get<1>(row.param) == ScanPath::unread ? "_unread"
-                                                                              : "_read_first");
-                         });
+INSTANTIATE_TEST_SUITE_P(Entries, ScanInt, testing::ValuesIn(scan_cases));
 
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.
@@ -246,42 +233,16 @@ TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   EXPECT_EQ(dialogue.out.text(), "a" + longer);
   dialogue.console.write("d");
   dialogue.console.write(almost_full);  // fills the buffer to its last byte
-  EXPECT_EQ(dialogue.out.text(), "a" + longer)
-      << "handed over only when the buffer cannot take a text";
+  EXPECT_EQ(dialogue.out.text(), "a" + longer) << "flushed only when the buffer cannot take a text";
   dialogue.console.write("ef");
   EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full);
-  dialogue.console.hand_over();
+  dialogue.console.flush();
   EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full + "ef");
 }
 
-// What a program that ends from inside a step leaves: the output up to where the console last
-// recorded it, and nothing twice.
-TEST(ConsoleBuffers, HandOverTheOutputLastRecorded) {
+// An empty input has ended before the first read.
+TEST(ConsoleOverAnEmptyInput, MeetsTheEndOfInputAtOnce) {
   Dialogue dialogue("");
-  dialogue.console.write("handed over; ");
-  dialogue.console.record_output();
-  dialogue.console.hand_over();
-  dialogue.console.write("recorded; ");
-  dialogue.console.record_output();
-  dialogue.console.write("written after the record");
-  dialogue.buffers.hand_over_recorded();
-  EXPECT_EQ(dialogue.out.text(), "handed over; recorded; ");
-}
-
-// Bytes handed over are gone from the record: a stop after a hand-over hands over only what
-// came after it, and nothing twice.
-TEST(ConsoleBuffers, HandOverTheRecordedOutputNotAgainAfterAHandOver) {
-  Dialogue dialogue("");
-  dialogue.console.write("handed over once");
-  dialogue.console.record_output();
-  dialogue.console.hand_over();
-  dialogue.buffers.hand_over_recorded();
-  EXPECT_EQ(dialogue.out.text(), "handed over once");
-}
-
-// A text with no data at all, as an empty string_view may be, is an input that has ended.
-TEST(ConsoleOverNoText, MeetsTheEndOfInputAtOnce) {
-  Dialogue dialogue(std::string_view{});
   int value = 0;
   char field[40] = "unchanged";
   EXPECT_EQ(dialogue.console.scan_int(value), Scan::end_of_input);
@@ -366,39 +327,38 @@ int full_disk() {
 #endif
 }
 
-TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedHandOver) {
+TEST(ConsoleOutputStatus, KeepsTheReasonOfTheFirstFailedFlush) {
   if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
   const int full = full_disk();
   ASSERT_GE(full, 0);
   {
-    ConsoleBuffers buffers("", full);
-    Console console(buffers);
+    const InputText input("");
+    Console console(input.descriptor(), full);
     console.write("menu: ");
-    EXPECT_FALSE(console.output_failed()) << "nothing is handed over yet";
-    console.hand_over();
+    EXPECT_FALSE(console.output_failed()) << "nothing is flushed yet";
+    console.flush();
     EXPECT_TRUE(console.output_failed());
-    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
     errno = EBADF;  // what later calls leave behind does not change the reason
     console.write("more");
-    console.hand_over();
-    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
+    console.flush();
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
   }
   close(full);
 }
 
-TEST(ConsoleOutputStatus, FindsAFailureAtTheHandOverBeforeAReadThatMayWait) {
+TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
   if (no_full_disk != nullptr) GTEST_SKIP() << no_full_disk;
   const int full = full_disk();
   ASSERT_GE(full, 0);
   const int fd = descriptor_with("q\n");
   {
-    ConsoleBuffers buffers(fd, full);
-    Console console(buffers);
+    Console console(fd, full);
     console.write("menu: ");
     EXPECT_FALSE(console.output_failed()) << "still in the console's buffer";
     EXPECT_EQ(console.get(), 'q');
     EXPECT_TRUE(console.output_failed());
-    EXPECT_EQ(buffers.output_status().reason, ENOSPC);
+    EXPECT_EQ(console.output_status().reason, ENOSPC);
   }
   close(fd);
   close(full);

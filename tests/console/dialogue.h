@@ -5,25 +5,27 @@
 
 #include "conex/console/console.h"
 #include "tests/support/captured_output.h"
+#include "tests/support/input_text.h"
 
 namespace conex {
 
 // A console over a given input, with what it writes caught: the fixture of the tests of the
 // console and of the element routines.
 struct Dialogue {
-  // Over a text, which must outlive the dialogue, read as if it came from a file.
-  explicit Dialogue(std::string_view input) : buffers(input, out.descriptor()), console(buffers) {}
+  // Over a text, read from a file.
+  explicit Dialogue(std::string_view text)
+      : input(text), console(input.descriptor(), out.descriptor()) {}
   // Over a file descriptor.
-  explicit Dialogue(int descriptor) : buffers(descriptor, out.descriptor()), console(buffers) {}
+  explicit Dialogue(int descriptor) : console(descriptor, out.descriptor()) {}
 
-  // Everything written so far, handed over first.
+  // Everything written so far, flushed first.
   std::string written() {
-    console.hand_over();
+    console.flush();
     return out.text();
   }
 
   CapturedOutput out;
-  ConsoleBuffers buffers;
+  InputText input;  // unused over a file descriptor
   Console console;
 };
 

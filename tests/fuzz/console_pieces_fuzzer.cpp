@@ -74,8 +74,8 @@ void check_pieces(std::string_view input, unsigned control, const Kind& kind,
   menu_check::OutputText& out = menu_check::OutputText::shared();
   {
     PieceFeeder feeder(input, control);
-    ConsoleBuffers buffers(feeder.fd(), out.start());
-    Menu<std::deque<typename Kind::Element>, Kind, ContLabels>(buffers, cont).run();
+    Console console(feeder.fd(), out.start());
+    Menu<std::deque<typename Kind::Element>, Kind, ContLabels>(console, cont).run();
   }
   const std::string what = "read in pieces (control byte " + std::to_string(control) + ")";
   menu_check::require_same(what.c_str(), input, expected.output, out.finish());

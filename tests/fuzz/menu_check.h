@@ -16,12 +16,14 @@
 #include "conex/console/console.h"
 #include "conex/menu/menu.h"
 #include "tests/dialogue_model/dialogue_model.h"
+#include "tests/support/input_text.h"
 #include "tests/support/scratch_file.h"
 
 namespace conex {
 
-// What the fuzz targets share: running the menu driver over an input held in memory, and
-// stopping the run, loudly, at the first difference from the expected bytes.
+// What the fuzz targets share: running the menu driver over an input held in memory, read from a
+// file that holds it, and stopping the run, loudly, at the first difference from the expected
+// bytes.
 namespace menu_check {
 
 // The model gives up on inputs whose output would pass this size: such inputs only list a large
@@ -93,8 +95,8 @@ inline std::string OutputText::finish() {
 template <class Container, class Kind, class Labels>
 std::string run_menu(std::string_view input, Container& cont, const Kind&, const Labels&) {
   OutputText& out = OutputText::shared();
-  ConsoleBuffers buffers(input, out.start());
-  Menu<Container, Kind, Labels>(buffers, cont).run();
+  Console console(InputText::shared().start(input), out.start());
+  Menu<Container, Kind, Labels>(console, cont).run();
   return out.finish();
 }
 
@@ -102,10 +104,9 @@ std::string run_menu(std::string_view input, Container& cont, const Kind&, const
 template <class Container, class Kind>
 std::string listing(Container& cont, const Kind& kind) {
   OutputText& out = OutputText::shared();
-  ConsoleBuffers buffers(std::string_view(), out.start());
-  Console console(buffers);
+  Console console(InputText::shared().start(""), out.start());
   for (auto at = cont.begin(); at != cont.end(); at++) kind.print(console, *at);
-  console.hand_over();
+  console.flush();
   return out.finish();
 }
 

@@ -12,8 +12,11 @@
 #include <string_view>
 
 #include "conex/console/console.h"
+#include "conex/containers/stops.h"
+#include "conex/menu/menu.h"
 #include "tests/console/dialogue.h"
 #include "tests/support/captured_output.h"
+#include "tests/support/input_text.h"
 
 namespace conex {
 
@@ -129,22 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
                                                             : "title_author_line";
     });
 
-// The console's buffers in a block of their own, followed by guard bytes that a write past the
-// output buffer, the buffers' last field, would change.
-class GuardedBuffers {
+// A console in a block of its own, followed by guard bytes that a write past the output buffer,
+// the console's last field, would change. Its input is empty.
+class GuardedConsole {
  public:
   static constexpr std::size_t output_size = 1 << 16;  // the console's output buffer
 
-  explicit GuardedBuffers(int out) : block_(new unsigned char[sizeof(ConsoleBuffers) + guard]) {
-    std::memset(block_.get() + sizeof(ConsoleBuffers), guard_byte, guard);
-    buffers_ = new (block_.get()) ConsoleBuffers(std::string_view(), out);
+  explicit GuardedConsole(int out) : block_(new unsigned char[sizeof(Console) + guard]) {
+    std::memset(block_.get() + sizeof(Console), guard_byte, guard);
+    console_ = new (block_.get()) Console(input_.descriptor(), out);
   }
-  GuardedBuffers(const GuardedBuffers&) = delete;
-  GuardedBuffers& operator=(const GuardedBuffers&) = delete;
+  GuardedConsole(const GuardedConsole&) = delete;
+  GuardedConsole& operator=(const GuardedConsole&) = delete;
 
-  ConsoleBuffers& buffers() { return *buffers_; }
+  Console& console() { return *console_; }
   bool guard_intact() const {
-    const unsigned char* const after = block_.get() + sizeof(ConsoleBuffers);
+    const unsigned char* const after = block_.get() + sizeof(Console);
     return std::all_of(after, after + guard, [](unsigned char b) { return b == guard_byte; });
   }
 
@@ -152,8 +155,9 @@ class GuardedBuffers {
   static constexpr std::size_t guard = 64;
   static constexpr unsigned char guard_byte = 0xA5;
 
+  InputText input_{""};
   std::unique_ptr<unsigned char[]> block_;
-  ConsoleBuffers* buffers_;
+  Console* console_;
 };
 
 struct EdgeCase {
@@ -190,19 +194,19 @@ class PrintAtTheBufferEnd : public testing::TestWithParam<EdgeCase> {};
 
 // The element printed after output that leaves every number of bytes free in the buffer, from
 // none to more than any element needs: exactly the bytes it writes, one fewer, and all the
-// others. It goes whole into the room left or, when that is too small, after a hand-over, and
+// others. It goes whole into the room left or, when that is too small, after a flush, and
 // never past the buffer.
 TEST_P(PrintAtTheBufferEnd, WritesWithinTheBufferWhateverRoomIsLeft) {
   const EdgeCase& c = GetParam();
   for (std::size_t left = 0; left <= 128; ++left) {
     CapturedOutput out;
-    GuardedBuffers guarded(out.descriptor());
-    Console console(guarded.buffers());
-    const std::string before(GuardedBuffers::output_size - left, '.');
+    GuardedConsole guarded(out.descriptor());
+    Console& console = guarded.console();
+    const std::string before(GuardedConsole::output_size - left, '.');
     console.write(before);
     c.print(console);
     ASSERT_TRUE(guarded.guard_intact()) << left << " bytes left";
-    console.hand_over();
+    console.flush();
     ASSERT_EQ(out.text(), before + c.expected) << left << " bytes left";
   }
 }
@@ -211,6 +215,22 @@ INSTANTIATE_TEST_SUITE_P(Elements, PrintAtTheBufferEnd, testing::ValuesIn(edge_c
                          [](const testing::TestParamInfo<EdgeCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// The out-of-memory stop of a menu program ends it from inside a push: everything written
+// before it is flushed first, then the report follows. The console writes to standard error
+// here, so that the death test sees both in their order.
+TEST(FlushConsoleDeathTest, FlushesAllOutputBeforeTheOutOfMemoryReport) {
+  const auto stop_after_output = [] {
+    const InputText input("");
+    const auto console = std::make_unique<Console>(input.descriptor(), 2);
+    console->write("written before the stop: ");
+    print_int(*console, 42);
+    const AtOutOfMemory at_stop(flush_console, console.get());
+    out_of_memory();
+  };
+  EXPECT_EXIT(stop_after_output(), testing::ExitedWithCode(1),
+              "^written before the stop: 42\nOut Of Memory\n$");
+}
 
 }  // namespace
 
