@@ -19,6 +19,7 @@
 #endif
 
 #include "conex/common/standard_output.h"
+#include "conex/console/decimal.h"
 #include "tests/console/dialogue.h"
 
 namespace conex {
@@ -94,9 +95,63 @@ const std::vector<ScanCase> scan_cases = {
     ScanCase{std::string((1 << 16) - 4, ' ') + std::string(11, '7') + "\n", Scan::not_a_number, 0,
              '\n'},
     ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte}};
+    ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte},
+    // Numbers of 20 digits, 2^64 + 1 and 2^64 + 5, that would read as 1 and 5 if their value
+    // wrapped around in 64 bits: ending at the end of the input, at the end of the first 64 KiB,
+    // and at both.
+    ScanCase{"18446744073709551617", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{"-18446744073709551621", Scan::not_a_number, 0, Console::no_byte},
+    ScanCase{std::string((1 << 16) - 20, ' ') + "18446744073709551621\n", Scan::not_a_number, 0,
+             '\n'},
+    ScanCase{std::string((1 << 16) - 20, '\n') + "18446744073709551617", Scan::not_a_number, 0,
+             Console::no_byte},
+    // Entries that the end of the input ends.
+    ScanCase{"000", Scan::number, 0, Console::no_byte},
+    ScanCase{"-2147483648", Scan::number, -2147483647 - 1, Console::no_byte},
+    ScanCase{"2147483648", Scan::not_a_number, 0, Console::no_byte}};
 
 INSTANTIATE_TEST_SUITE_P(Entries, ScanInt, testing::ValuesIn(scan_cases));
+
+// The plain reading of a complete entry: the standard conversion, and the range of int, with
+// the byte it stops at.
+ScanCase plainly(const std::string& text) {
+  const char* start = text.c_str();
+  char* stop = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(start, &stop, 10);
+  if (stop == start) {
+    std::size_t at = 0;
+    while (decimal::is_space(text[at])) ++at;
+    if (text[at] == '-' || text[at] == '+') ++at;
+    return {text, Scan::not_a_number, 0, static_cast<unsigned char>(text[at])};
+  }
+  const int next = static_cast<unsigned char>(*stop);
+  if (errno == ERANGE || value < -2147483648LL || value > 2147483647LL) {
+    return {text, Scan::not_a_number, 0, next};
+  }
+  return {text, Scan::number, static_cast<int>(value), next};
+}
+
+// Entries of every width from 1 to 12 digits, with leading zeros, blanks and either sign, and
+// each of the bytes next to the digits after them, read as the standard conversion reads them.
+TEST(ScanInt, ReadsCompleteEntriesAsTheStandardConversionDoes) {
+  const std::string digits = "214748364812";
+  for (std::size_t width = 1; width <= digits.size(); ++width) {
+    for (const char* before : {"", " ", "\t\n-", "+", "-000", "00000000"}) {
+      for (const char after : {'\n', '/', ':', 'a', '\x80', '\xFF'}) {
+        const std::string text = before + digits.substr(0, width) + after;
+        const ScanCase expected = plainly(text);
+        Dialogue dialogue(text);
+        int value = 0;
+        ASSERT_EQ(dialogue.console.scan_int(value), expected.scan) << text;
+        if (expected.scan == Scan::number) {
+          ASSERT_EQ(value, expected.value) << text;
+        }
+        ASSERT_EQ(dialogue.console.get(), expected.next_byte) << text;
+      }
+    }
+  }
+}
 
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes
 // after a line end or before the first read.
