@@ -1,19 +1,7 @@
 #pragma once
 
 // The compiler-specific spellings of the programs, each with a portable form for compilers that
-// have none: forced inlining and a hot function kept out of line.
-
-// For the routines that the menu loop calls: the console's positions stay in registers only
-// when every one of them is inlined into the loop, which the compilers' own judgement does not
-// do for the larger ones. Forced only in optimised builds, so that a debug build keeps each
-// routine as a function of its own to step through.
-#if defined(__GNUC__) && defined(__OPTIMIZE__)
-#define CONEX_FORCE_INLINE inline __attribute__((always_inline))
-#elif defined(_MSC_VER) && defined(NDEBUG)
-#define CONEX_FORCE_INLINE __forceinline
-#else
-#define CONEX_FORCE_INLINE inline
-#endif
+// have none: a hot function kept out of line.
 
 // For the menu loop: out of line and marked as hot, as compilers take main, and what only main
 // calls, to run once, and optimise it for size (a block copy of the container becomes a slow

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "conex/common/compiler.h"
 #include "conex/common/standard_output.h"
 #include "conex/console/decimal.h"
 

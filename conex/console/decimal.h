@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conex/common/compiler.h"
 #include "conex/words/bit_counts.h"
 #include "conex/words/byte_words.h"
 
@@ -66,7 +65,7 @@ inline constexpr std::size_t int_room = 11;
 // within the int_room bytes at `at`, and may write bytes past the end it gives. The digits are
 // counted first and the last eight made in one word, which is put in place with its leading
 // zeros shifted out; a number of nine or ten digits has its first ones put before.
-CONEX_FORCE_INLINE char* put_int(char* at, int value) noexcept {
+inline char* put_int(char* at, int value) noexcept {
   using byte_words::put_eight_bytes;
   // The two digits of each number from 0 to 99, in turn.
   static constexpr char digit_pairs[] =

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "conex/common/compiler.h"
 #include "conex/console/console.h"
 #include "conex/console/decimal.h"
 #include "conex/containers/book.h"
@@ -14,7 +13,7 @@ namespace conex {
 // the pending input and read one element; they return false, the element not complete, when
 // the input ends before it was read. The printers write one element, line end included.
 
-CONEX_FORCE_INLINE bool read_int(Console& console, int& value) {
+inline bool read_int(Console& console, int& value) {
   for (;;) {
     console.write("int-Zahl: ");
     console.discard_pending();
@@ -24,7 +23,7 @@ CONEX_FORCE_INLINE bool read_int(Console& console, int& value) {
 }
 
 // The number in decimal, then its line end.
-CONEX_FORCE_INLINE void print_int(Console& console, const int& value) {
+inline void print_int(Console& console, const int& value) {
   char* const end = decimal::put_int(console.reserve(decimal::int_room + 1), value);
   *end = '\n';
   console.commit(end + 1);
@@ -36,7 +35,7 @@ enum class BookForm {
   title_author_line,   // the title, " / ", the author, on one line
 };
 
-CONEX_FORCE_INLINE bool read_book(Console& console, Book& book) {
+inline bool read_book(Console& console, Book& book) {
   console.write("Titel: ");
   console.discard_pending();
   if (!console.read_line(book.title, sizeof book.title)) return false;
@@ -65,7 +64,7 @@ inline constexpr std::size_t longest_book = 2 * Book::field_size + 20;
 
 }  // namespace book_output
 
-CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm form) {
+inline void print_book(Console& console, const Book& book, BookForm form) {
   using book_output::put;
   using book_output::put_field;
   char* at = console.reserve(book_output::longest_book);
@@ -87,23 +86,15 @@ CONEX_FORCE_INLINE void print_book(Console& console, const Book& book, BookForm 
 // The element kinds the menu is built for: the element type with its reader and printer.
 struct Integers {
   using Element = int;
-  CONEX_FORCE_INLINE static bool read(Console& console, int& value) {
-    return read_int(console, value);
-  }
-  CONEX_FORCE_INLINE static void print(Console& console, const int& value) {
-    print_int(console, value);
-  }
+  static bool read(Console& console, int& value) { return read_int(console, value); }
+  static void print(Console& console, const int& value) { print_int(console, value); }
 };
 
 template <BookForm form>
 struct Books {
   using Element = Book;
-  CONEX_FORCE_INLINE static bool read(Console& console, Book& book) {
-    return read_book(console, book);
-  }
-  CONEX_FORCE_INLINE static void print(Console& console, const Book& book) {
-    print_book(console, book, form);
-  }
+  static bool read(Console& console, Book& book) { return read_book(console, book); }
+  static void print(Console& console, const Book& book) { print_book(console, book, form); }
 };
 
 inline constexpr Integers integers{};

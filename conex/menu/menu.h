@@ -85,8 +85,7 @@ class Menu {
 
  private:
   // Reads an element and inserts it at the front or back; false when the input ended first.
-  CONEX_FORCE_INLINE static bool push(Console& console, Container& cont, Element& element,
-                                      bool at_front) {
+  static bool push(Console& console, Container& cont, Element& element, bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
     if (at_front) {
@@ -98,19 +97,18 @@ class Menu {
   }
 
   // Whether the container holds an element; when it holds none, the menu says so.
-  CONEX_FORCE_INLINE static bool has_elements(Console& console, Container& cont) {
+  static bool has_elements(Console& console, Container& cont) {
     if (!cont.empty()) return true;
     console.write("---Container leer---\n");
     return false;
   }
 
-  CONEX_FORCE_INLINE static void print(Console& console, std::string_view label,
-                                       const Element& element) {
+  static void print(Console& console, std::string_view label, const Element& element) {
     console.write(label);
     Kind::print(console, element);
   }
 
-  CONEX_FORCE_INLINE static void list_contents(Console& console, Container& cont) {
+  static void list_contents(Console& console, Container& cont) {
     console.write("show:\n");
     // The end is asked anew before each step.
     for (auto show = cont.begin(); show != cont.end(); show++) Kind::print(console, *show);
