@@ -1,7 +1,18 @@
 #pragma once
 
 // The compiler-specific spellings of the programs, each with a portable form for compilers that
-// have none: a hot function kept out of line.
+// have none: a hot function kept out of line, and the count of a number's bits.
+
+#include <limits>
+
+#if defined(__has_include)
+#if __has_include(<version>)
+#include <version>
+#endif
+#endif
+#if defined(__cpp_lib_int_pow2)
+#include <bit>
+#endif
 
 // For the menu loop: out of line and marked as hot, as compilers take main, and what only main
 // calls, to run once, and optimise it for size (a block copy of the container becomes a slow
@@ -13,3 +24,22 @@
 #else
 #define CONEX_HOT_NOINLINE
 #endif
+
+namespace conex {
+
+// The number of bits up to the highest one set, of a value that is not 0: one instruction where
+// the standard library (std::bit_width, C++20) or the compiler offers one, a loop of shifts
+// elsewhere.
+inline int bit_width(unsigned nonzero) noexcept {
+#if defined(__cpp_lib_int_pow2)
+  return static_cast<int>(std::bit_width(nonzero));
+#elif defined(__GNUC__)
+  return std::numeric_limits<unsigned>::digits - __builtin_clz(nonzero);
+#else
+  int width = 0;
+  for (; nonzero != 0; nonzero >>= 1) ++width;
+  return width;
+#endif
+}
+
+}  // namespace conex

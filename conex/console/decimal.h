@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "conex/words/bit_counts.h"
-#include "conex/words/byte_words.h"
+#include "conex/common/compiler.h"
 
 // Decimal text of an int, read and written as the dialogue does. The console scans the digits
-// byte by byte (Console::scan_int); the digits are written eight at a time in one 64-bit word
-// (byte_words.h), which the tests check against the standard conversion.
+// byte by byte (Console::scan_int); they are written eight at a time from one 64-bit word, which
+// the tests check against the standard conversion (std::to_chars).
 namespace conex::decimal {
 
 // The blanks that a number may have before it: \t \n \v \f \r and the space.
@@ -29,6 +28,22 @@ constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexce
   return true;
 }
 
+inline constexpr std::uint64_t each_byte = 0x0101010101010101;
+
+// Puts the eight bytes of `word` at `at`, its lowest byte first: by shifts, so that they mean the
+// same on any byte order; compilers make one store of them where the order is that one.
+inline void put_eight_bytes(char* at, std::uint64_t word) noexcept {
+  const auto byte = [word](int i) { return static_cast<char>(word >> (8 * i)); };
+  at[0] = byte(0);
+  at[1] = byte(1);
+  at[2] = byte(2);
+  at[3] = byte(3);
+  at[4] = byte(4);
+  at[5] = byte(5);
+  at[6] = byte(6);
+  at[7] = byte(7);
+}
+
 inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                              100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -44,7 +59,7 @@ inline std::uint64_t eight_digits(unsigned below_10e8) noexcept {
   const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
   const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
   const std::uint64_t digits = tens | (pairs - 10 * tens) << 8;
-  return digits + byte_words::each_byte * '0';
+  return digits + each_byte * '0';
 }
 
 // The number of decimal digits of `magnitude`, without a branch on it: widths vary from number
@@ -53,7 +68,7 @@ inline std::uint64_t eight_digits(unsigned below_10e8) noexcept {
 // of Bit Twiddling Hacks ("Find integer log base 10 of an integer"), plus one.
 inline int digit_count(unsigned magnitude) noexcept {
   const unsigned nonzero = magnitude | 1;  // 0 has one digit, as 1 has
-  const int at_least = (bits::width(nonzero) * 1233) >> 12;
+  const int at_least = (bit_width(nonzero) * 1233) >> 12;
   return at_least + static_cast<int>(nonzero >= powers_of_ten[at_least]);
 }
 
@@ -66,7 +81,6 @@ inline constexpr std::size_t int_room = 11;
 // counted first and the last eight made in one word, which is put in place with its leading
 // zeros shifted out; a number of nine or ten digits has its first ones put before.
 inline char* put_int(char* at, int value) noexcept {
-  using byte_words::put_eight_bytes;
   // The two digits of each number from 0 to 99, in turn.
   static constexpr char digit_pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
