@@ -8,7 +8,7 @@ namespace conex {
 // The two ways an array container ends the program.
 
 // Exhausted memory: a program that still holds output of its own (the menu's console) has it
-// handed over, by the step that an AtOutOfMemory of its names; then the report, then the normal
+// flushed, by the step that an AtOutOfMemory of its names; then the report, then the normal
 // end with status 1 (buffered streams are flushed, local objects are not destroyed). The
 // standard allocation's own failure takes the same stop where it is the new-handler.
 [[noreturn]] void out_of_memory() noexcept;
