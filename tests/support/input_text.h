@@ -10,16 +10,26 @@
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "tests/support/scratch_file.h"
 
 // A file descriptor that reads given bytes from their start, as a standard input redirected from
-// a file does: the fixed input of the console's tests and of the fuzz targets. It is a temporary
-// file in binary mode, opened once; `start` puts new bytes in it for the next run, so that a
-// fuzz target pays no open for each input.
+// a file does: the fixed input of the console's tests and of the fuzz targets. It is a file in
+// memory where the system has one (Linux's memfd), a temporary file in binary mode elsewhere,
+// opened once; `start` puts new bytes in it for the next run, so that a fuzz target pays no open
+// for each input.
 class InputText {
  public:
   InputText() {
+#ifdef __linux__
+    const int fd = memfd_create("input", MFD_CLOEXEC);
+    stream_ = fd < 0 ? nullptr : fdopen(fd, "r+b");
+#else
+    stream_ = scratch_file();
+#endif
     if (stream_ == nullptr) std::abort();
   }
   explicit InputText(std::string_view text) : InputText() { start(text); }
@@ -37,7 +47,7 @@ class InputText {
   }
 
  private:
-  std::FILE* stream_ = scratch_file();
+  std::FILE* stream_;
 };
 
 #ifdef _WIN32
