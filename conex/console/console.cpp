@@ -15,7 +15,7 @@ bool Console::fill() {
   if (input_ended_) return false;
   flush();
   const long got = raw_io::read_some(in_, input_, buffer_size);
-  // Only the first failure is reported: a read error after failed output is not recorded.
+  // Only the first failure is reported: a read error after failed output is not kept.
   if (got < 0 && !output_status_.failed) input_status_ = {true, errno};
   input_ended_ = got <= 0;
   if (input_ended_) return false;  // a read error ends the input as its end does
