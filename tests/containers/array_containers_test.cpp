@@ -597,18 +597,18 @@ TYPED_TEST(BlockGrowthDeathTest, StopsAPushWhenTheCapacityWouldPassTheLargestInt
 }
 
 // The step that a program names for the stop runs before the report, and only while named.
-TYPED_TEST(BlockGrowthDeathTest, TakesTheNamedHandOverStepBeforeTheOutOfMemoryReport) {
+TYPED_TEST(BlockGrowthDeathTest, TakesTheNamedStepBeforeTheOutOfMemoryReport) {
   const auto value = element<TypeParam>(1);
   this->pretend_full(INT_MAX - 5);
   const AtOutOfMemory::Step step = [](void* holder) noexcept {
     std::fputs(static_cast<const char*>(holder), stderr);
   };
-  char text[] = "handed over\n";
+  char text[] = "flushed\n";
   const auto push_while_named = [&] {
     const AtOutOfMemory at_stop(step, text);
     array_block::push_back(this->block, this->capacity, this->count, value);
   };
-  EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^handed over\nOut Of Memory\n$");
+  EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^flushed\nOut Of Memory\n$");
   { const AtOutOfMemory at_stop(step, text); }
   EXPECT_EXIT(array_block::push_front(this->block, this->capacity, this->count, value),
               testing::ExitedWithCode(1), "^Out Of Memory\n$");
