@@ -7,16 +7,19 @@
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <poll.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
+
+#include "conex/common/raw_write.h"
 
 namespace conex::raw_io {
 
 namespace {
 
-enum class Ready { to_read, to_write };
+using raw_write::is_would_block;
+using raw_write::Ready;
+using raw_write::wait_until;
 
 #ifdef _WIN32
 
@@ -24,44 +27,13 @@ long read_once(int descriptor, char* buffer, std::size_t size) noexcept {
   return _read(descriptor, buffer, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 
-long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
-  return _write(descriptor, bytes, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
-}
-
-// The C runtime's _read and _write block on every kind of standard input and output; they have
-// no "try again".
-bool wait_until(Ready, int) noexcept { return false; }
-
 #else
 
 long read_once(int descriptor, char* buffer, std::size_t size) noexcept {
   return static_cast<long>(::read(descriptor, buffer, size));
 }
 
-long write_once(int descriptor, const char* bytes, std::size_t size) noexcept {
-  return static_cast<long>(::write(descriptor, bytes, size));
-}
-
-// For a descriptor left non-blocking (by a parent, or through a description it shares, as
-// standard input and output share one at a terminal): waits until a read or write would not
-// answer EAGAIN. False, with errno set, when the wait itself fails.
-bool wait_until(Ready ready, int descriptor) noexcept {
-  pollfd wanted{descriptor, static_cast<short>(ready == Ready::to_read ? POLLIN : POLLOUT), 0};
-  int got = 0;
-  do {
-    got = ::poll(&wanted, 1, -1);
-  } while (got < 0 && errno == EINTR);
-  return got > 0;
-}
-
 #endif
-
-bool is_would_block(int error) noexcept {
-#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
-  if (error == EWOULDBLOCK) return true;
-#endif
-  return error == EAGAIN;
-}
 
 }  // namespace
 
@@ -76,17 +48,7 @@ long read_some(int descriptor, char* buffer, std::size_t size) noexcept {
 }
 
 bool write_all(int descriptor, const char* bytes, std::size_t size) noexcept {
-  while (size > 0) {
-    const long written = write_once(descriptor, bytes, size);
-    if (written >= 0) {
-      bytes += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (errno != EINTR &&
-               (!is_would_block(errno) || !wait_until(Ready::to_write, descriptor))) {
-      return false;
-    }
-  }
-  return true;
+  return raw_write::write_all(descriptor, bytes, size);
 }
 
 #if defined(__GLIBC__)

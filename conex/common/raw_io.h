@@ -4,9 +4,9 @@
 #include <cstdio>
 
 // The operating system's own read and write of a file descriptor, which the programs take their
-// input and give all their output with: the one place in the programs that needs calls outside
-// the standard library (read, write and poll on POSIX systems and WASI, _read and _write on
-// Windows).
+// input and give all their output with: with raw_write.h, which holds the write and the wait,
+// the one place in the programs that needs calls outside the standard library (read, write and
+// poll on POSIX systems and WASI, _read and _write on Windows).
 namespace conex::raw_io {
 
 inline constexpr int standard_input = 0;

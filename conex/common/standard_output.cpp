@@ -4,16 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "conex/common/raw_write.h"
+
 namespace conex {
 
 namespace {
 
-// The one line that reports a failed read or write: what failed and, when known, why.
+// The one line that reports a failed read or write: what failed and, when known, why. Written
+// as standard output is, waited on when standard error is non-blocking.
 void report(const char* program, const char* what, int reason) noexcept {
+  using raw_write::standard_error;
   if (reason == 0) {
-    std::fprintf(stderr, "%s: %s error\n", program, what);
+    raw_write::write_texts(standard_error, {program, ": ", what, " error\n"});
   } else {
-    std::fprintf(stderr, "%s: %s error: %s\n", program, what, std::strerror(reason));
+    raw_write::write_texts(standard_error,
+                           {program, ": ", what, " error: ", std::strerror(reason), "\n"});
   }
 }
 

@@ -1,5 +1,11 @@
 #include "conex/containers/stops.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "conex/common/raw_write.h"
+
 namespace conex {
 
 namespace {
@@ -8,11 +14,18 @@ namespace {
 AtOutOfMemory::Step step_at_stop = nullptr;
 void* holder_at_stop = nullptr;
 
+// Writes a stop's report on standard error, after what the program wrote there through stdio
+// (which a C runtime may hold in a buffer, as Windows' does when standard error is no terminal).
+void report(std::initializer_list<const char*> texts) noexcept {
+  std::fflush(stderr);
+  raw_write::write_texts(raw_write::standard_error, texts);
+}
+
 }  // namespace
 
 void out_of_memory() noexcept {
   if (step_at_stop != nullptr) step_at_stop(holder_at_stop);
-  std::fputs("Out Of Memory\n", stderr);
+  report({"Out Of Memory\n"});
   std::exit(1);
 }
 
@@ -24,6 +37,13 @@ AtOutOfMemory::AtOutOfMemory(Step step, void* holder) noexcept {
 AtOutOfMemory::~AtOutOfMemory() {
   step_at_stop = nullptr;
   holder_at_stop = nullptr;
+}
+
+void precondition_failed(const char* expression, const char* source, int line) noexcept {
+  char number[16];
+  std::snprintf(number, sizeof number, "%d", line);
+  report({"Assertion failed: ", expression, ", file ", source, ", line ", number, "\n"});
+  std::_Exit(3);
 }
 
 }  // namespace conex

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace conex {
 
-// The two ways an array container ends the program.
+// The two ways an array container ends the program. Each report is written to standard error
+// whole, waited on when that is non-blocking.
 
 // Exhausted memory: a program that still holds output of its own (the menu's console) has it
 // flushed, by the step that an AtOutOfMemory of its names; then the report, then the normal
@@ -27,11 +25,8 @@ class AtOutOfMemory {
 
 // A failed precondition: the report naming the expression, the source and the line, then an
 // immediate end with status 3, without the normal end processing.
-[[noreturn]] inline void precondition_failed(const char* expression, const char* source,
-                                             int line) noexcept {
-  std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expression, source, line);
-  std::_Exit(3);
-}
+[[noreturn]] void precondition_failed(const char* expression, const char* source,
+                                      int line) noexcept;
 
 // Always checked, in every build type.
 #define CONEX_REQUIRE(condition, source) \
