@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "conex/common/compiler.h"
 #include "conex/common/raw_io.h"
@@ -33,6 +35,13 @@ inline constexpr ContLabels cont_labels{};
 
 inline constexpr std::string_view menu_line =
     "1=push_front 2=push_back 3=pop_front 4=pop_back 5=front 6=back 7=show q=quit: ";
+
+// Whether a container names the most elements it can hold (the standard queue's max_size).
+template <class Container, class = void>
+struct HasSizeLimit : std::false_type {};
+template <class Container>
+struct HasSizeLimit<Container, std::void_t<decltype(std::declval<const Container&>().max_size())>>
+    : std::true_type {};
 
 template <class Container, class Kind, class Labels>
 class Menu {
@@ -85,9 +94,15 @@ class Menu {
 
  private:
   // Reads an element and inserts it at the front or back; false when the input ended first.
+  // A container full to its own limit takes the out-of-memory stop (see run_menu_program): the
+  // standard queue would throw there, which no build catches (the wasm build has no
+  // exceptions), and the program would end without its output.
   static bool push(Console& console, Container& cont, Element& element, bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
+    if constexpr (HasSizeLimit<Container>::value) {
+      if (cont.size() >= cont.max_size()) out_of_memory();
+    }
     if (at_front) {
       cont.push_front(element);
     } else {
