@@ -87,9 +87,10 @@ bool overridden(const std::string& entry, const std::vector<std::string>& own) {
 }
 
 // In the child, between fork and exec (async-signal-safe calls only): the streams (one of -1
-// closed), a cap on
-// the size of every file it writes, no core file, and SIGXFSZ ending it at the cap.
-[[noreturn]] void exec_child(const int streams[3], int report, char** argv, char** envp) {
+// closed), a cap on the size of every file it writes, no core file, SIGXFSZ ending it at the cap,
+// and the run's limit on the address space if it has one.
+[[noreturn]] void exec_child(const int streams[3], long address_space_kib, int report, char** argv,
+                             char** envp) {
   for (int fd = 0; fd < 3; ++fd) {
     if (streams[fd] < 0) {
       close(fd);
@@ -104,6 +105,11 @@ bool overridden(const std::string& entry, const std::vector<std::string>& own) {
   const rlimit no_core{0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   std::signal(SIGXFSZ, SIG_DFL);
+  if (address_space_kib > 0) {
+    const rlim_t bytes = static_cast<rlim_t>(address_space_kib) * 1024;
+    const rlimit address_space{bytes, bytes};
+    if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(127);
+  }
   environ = envp;
   execvp(argv[0], argv);
   const int error = errno;
@@ -136,7 +142,10 @@ ProgramResult run_program(const ProgramRun& run) {
   if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
   const Descriptor report_read(report[0]);
   const pid_t pid = fork();
-  if (pid == 0) exec_child(streams, report[1], argv_pointers.data(), envp_pointers.data());
+  if (pid == 0) {
+    exec_child(streams, run.address_space_kib, report[1], argv_pointers.data(),
+               envp_pointers.data());
+  }
   close(report[1]);
   if (pid < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
   int exec_error = 0;

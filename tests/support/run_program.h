@@ -39,6 +39,8 @@ struct ProgramRun {
   std::string stdin_path;      // not empty: standard input is this file, opened read-only
   bool stdin_closed = false;   // no standard input at all: descriptor 0 is closed
   bool stdout_closed = false;  // no standard output at all: descriptor 1 is closed
+  long address_space_kib = 0;  // not 0: a limit on the address space, as `ulimit -v` sets one
+                               // (POSIX only)
 };
 
 ProgramResult run_program(const ProgramRun& run);
