@@ -8,19 +8,8 @@
 # program starts through the sysroot's loader as its emulator, told where the target's
 # libraries are. The loader maps the program into its own process and runs it there: no other
 # program stands between the tests and the one they start.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CROSS_TRIPLE i686-linux-gnu)
-set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
-
-set(CROSS_SYSROOT /usr/${CROSS_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH ${CROSS_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CROSS_PROCESSOR i686)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
 
 # The tests ask whether the programs run in a process of their own kind (the loader's), or in an
 # emulator's that carries out another processor's instructions (QEMU's).

@@ -1,6 +1,6 @@
-# What the toolchain files of the Linux processors share (aarch64-linux-gnu.cmake,
+# What the toolchain files of the Linux processors run under QEMU share (aarch64-linux-gnu.cmake,
 # s390x-linux-gnu.cmake): they set CROSS_PROCESSOR and include this file. It cross-compiles with
-# Debian's cross compiler for that processor (g++-PROCESSOR-linux-gnu) and runs what it builds
+# Debian's cross compiler for that processor (linux-gnu-cross.cmake) and runs what it builds
 # under QEMU's user-mode emulation (qemu-user-static), which carries out the target's
 # instructions and hands its system calls to this machine's kernel.
 #
@@ -11,19 +11,7 @@
 # The emulator is the statically linked qemu-PROCESSOR-static: the dynamic loader of this
 # machine never runs for it, so a preloaded library of the target is the target's alone, and it
 # needs no binfmt handler, which only a system-wide setting would give.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR ${CROSS_PROCESSOR})
-
-set(CROSS_TRIPLE ${CROSS_PROCESSOR}-linux-gnu)
-set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
-set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
-
-set(CROSS_SYSROOT /usr/${CROSS_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH ${CROSS_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
 
 find_program(QEMU_PROGRAM NAMES qemu-${CROSS_PROCESSOR}-static
              DOC "QEMU's statically linked user-mode emulator, to run the tests")
