@@ -171,9 +171,7 @@ Growth grow_until_stopped(const char* program, int mib, const std::string& push,
   writer.join();
   growth.pushes = total / dialogue.size();
   if (total % dialogue.size() != 0) growth.only_pushes = false;
-  std::rewind(err);
-  char text[256];
-  growth.err.assign(text, std::fread(text, 1, sizeof text, err));
+  growth.err = scratch_contents(err);
   std::fclose(err);
   growth.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   growth.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
@@ -203,7 +201,7 @@ class GrowingUnderALimit : public testing::TestWithParam<std::tuple<GrowingProgr
 // Each push's dialogue comes whole up to the push that finds no memory, then the report alone
 // and status 1; the container had most of the limit, all but what the program itself takes (its
 // image, libraries, stack and buffers, some MiB).
-TEST_P(GrowingUnderALimit, StopsAtExhaustedMemoryWithEveryPushBeforeIt) {
+TEST_P(GrowingUnderALimit, StopsWithEveryPushBeforeIt) {
   if (sizeof(void*) != 4) {
     GTEST_SKIP() << "a case of the 32-bit build (the x86 preset), where these limits are a "
                     "large share of the address space; at 64 bits it would take a minute of "

@@ -31,3 +31,13 @@ inline std::FILE* scratch_file() {
   return std::tmpfile();
 #endif
 }
+
+// Everything the file holds, read from its start.
+inline std::string scratch_contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char block[4096];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+    text.append(block, got);
+  return text;
+}

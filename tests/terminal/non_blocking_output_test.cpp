@@ -64,15 +64,6 @@ std::FILE* file_with(const std::string& bytes) {
   return file;
 }
 
-std::string contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-    text.append(block, got);
-  return text;
-}
-
 // Fills the pipe through its non-blocking write end until it takes no more: the bytes written.
 std::size_t fill(int write_end) {
   const std::string block(4096, 'f');
@@ -158,7 +149,7 @@ Outcome run_behind_a_full_pipe(const std::string& program, const std::string& in
   int raw = 0;
   waitpid(pid, &raw, 0);
   const std::string piped = bytes.size() < filled ? std::string() : bytes.substr(filled);
-  const std::string captured = other != nullptr ? contents(other) : std::string();
+  const std::string captured = other != nullptr ? scratch_contents(other) : std::string();
   outcome.out = to_output ? piped : captured;
   outcome.err = to_output ? captured : piped;
   outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
