@@ -39,9 +39,32 @@ void make_room(T*& block, int& capacity, int count) noexcept {
   if (!grow(block, capacity)) out_of_memory();
 }
 
+// A block move of few small slots goes as one fixed-size copy, which the compiler makes inline
+// (a few vector loads and stores), instead of a call to memmove whose size, and so whose
+// branches, vary from move to move: the move of grow_step - 1 slots, which every block has
+// room for (at least grow_step slots), of which only the first `count` matter; what it leaves
+// in the slots past them has no meaning. It keeps trabble6, whose front moves are mostly of a
+// few slots, within its bound against the floor (docs/performance.md); BlockShift in the tests
+// checks it against memmove at every count.
+template <class T>
+inline constexpr bool moves_small_blocks_whole = sizeof(T) * (grow_step - 1) <= 64;
+
+template <class T>
+void move_small_block(T* to, const T* from) noexcept {
+  unsigned char moved[sizeof(T) * (grow_step - 1)];  // read whole before anything is written
+  std::memcpy(moved, from, sizeof moved);
+  std::memcpy(to, moved, sizeof moved);
+}
+
 // Moves slots 0 to count - 1 up by one slot.
 template <class T>
 void shift_up(T* block, int count) noexcept {
+  if constexpr (moves_small_blocks_whole<T>) {
+    if (count < grow_step) {
+      move_small_block(block + 1, block);
+      return;
+    }
+  }
   if (count > 0) std::memmove(block + 1, block, static_cast<std::size_t>(count) * sizeof(T));
 }
 
@@ -49,6 +72,12 @@ void shift_up(T* block, int count) noexcept {
 // meaningful value.
 template <class T>
 void shift_down(T* block, int count) noexcept {
+  if constexpr (moves_small_blocks_whole<T>) {
+    if (count < grow_step) {
+      move_small_block(block, block + 1);
+      return;
+    }
+  }
   if (count > 0) std::memmove(block, block + 1, static_cast<std::size_t>(count) * sizeof(T));
 }
 
