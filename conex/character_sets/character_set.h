@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conex/version.h"
+
 // CharacterSet: a set of the 256 single-byte character codes, held as a bitmap of eight 32-bit
 // words and nothing else. Code k is a member exactly when bit k % 32 of word k / 32 is set (bit 0
 // is the least significant). A character always stands for its unsigned code 0 to 255, also on

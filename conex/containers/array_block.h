@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "conex/containers/stops.h"
+#include "conex/version.h"
 
 // The storage of the array containers: a heap block of slots obtained and resized with realloc
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.

@@ -5,6 +5,7 @@
 
 #include "conex/containers/array_block.h"
 #include "conex/containers/slot_iterator.h"
+#include "conex/version.h"
 
 namespace conex {
 

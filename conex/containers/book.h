@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "conex/version.h"
+
 namespace conex {
 
 // A book record: two fixed text fields, each at most 39 bytes and a zero byte. The bytes after a

@@ -6,6 +6,7 @@
 
 #include "conex/containers/array_container_common.h"
 #include "conex/containers/stops.h"
+#include "conex/version.h"
 
 namespace conex {
 

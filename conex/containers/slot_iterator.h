@@ -4,6 +4,8 @@
 #include <iterator>
 #include <type_traits>
 
+#include "conex/version.h"
+
 namespace conex {
 
 // A forward iterator over the slots of an array container's block: a plain pointer to a slot,

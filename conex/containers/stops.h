@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conex/version.h"
+
 namespace conex {
 
 // The two ways an array container ends the program. Each report is written to standard error

@@ -2,6 +2,7 @@
 
 #include "conex/containers/array_block.h"
 #include "conex/containers/book.h"
+#include "conex/version.h"
 
 // The one container of book records that a program using this module has, kept in module
 // variables: a double-ended sequence in one array that grows by `grow_step` elements when full

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <iosfwd>
 
+#include "conex/version.h"
+
 namespace conex {
 
 // A calendar date as three plain integers: day, month (1 = January) and year, stored in this

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "conex/dates/date.h"
+#include "conex/version.h"
 
 namespace conex {
 
