@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conex/version.h"
+#if CONEX_HAS_CXX17
 
 // CharacterSet: a set of the 256 single-byte character codes, held as a bitmap of eight 32-bit
 // words and nothing else. Code k is a member exactly when bit k % 32 of word k / 32 is set (bit 0
@@ -193,3 +194,5 @@ namespace conex {
 using CharacterSet = CharacterSetVariant<CONEX_CHARACTER_SET_VARIANT>;
 }  // namespace conex
 #endif
+
+#endif  // CONEX_HAS_CXX17

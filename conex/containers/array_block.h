@@ -1,5 +1,8 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +10,6 @@
 #include <type_traits>
 
 #include "conex/containers/stops.h"
-#include "conex/version.h"
 
 // The storage of the array containers: a heap block of slots obtained and resized with realloc
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
@@ -116,3 +118,5 @@ void pop_front(T* block, int& count) noexcept {
 }
 
 }  // namespace conex::array_block
+
+#endif  // CONEX_HAS_CXX17

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstddef>
 #include <utility>
 
 #include "conex/containers/array_block.h"
 #include "conex/containers/slot_iterator.h"
-#include "conex/version.h"
 
 namespace conex {
 
@@ -73,3 +75,5 @@ class ArrayContainerCommon {
 };
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

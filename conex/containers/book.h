@@ -1,8 +1,9 @@
 #pragma once
 
-#include <type_traits>
-
 #include "conex/version.h"
+#if CONEX_HAS_CXX17
+
+#include <type_traits>
 
 namespace conex {
 
@@ -18,3 +19,5 @@ struct Book {
 static_assert(sizeof(Book) == 80 && std::is_trivially_copyable_v<Book>);
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

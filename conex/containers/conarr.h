@@ -1,12 +1,14 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstddef>
 #include <cstdlib>
 #include <type_traits>
 
 #include "conex/containers/array_container_common.h"
 #include "conex/containers/stops.h"
-#include "conex/version.h"
 
 namespace conex {
 
@@ -47,3 +49,5 @@ class ConArr : public ArrayContainerCommon<ConArr<E>, E> {
 };
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstddef>
 #include <iterator>
 #include <type_traits>
-
-#include "conex/version.h"
 
 namespace conex {
 
@@ -58,3 +59,5 @@ class slot_iterator {
 };
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

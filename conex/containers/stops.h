@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conex/version.h"
+#if CONEX_HAS_CXX17
 
 namespace conex {
 
@@ -35,3 +36,5 @@ class AtOutOfMemory {
   ((condition) ? void(0) : ::conex::precondition_failed(#condition, source, __LINE__))
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include "conex/containers/array_block.h"
 #include "conex/containers/book.h"
-#include "conex/version.h"
 
 // The one container of book records that a program using this module has, kept in module
 // variables: a double-ended sequence in one array that grows by `grow_step` elements when full
@@ -32,3 +34,5 @@ Book* end();
 Book* next(Book* position);
 
 }  // namespace conex::tconarr
+
+#endif  // CONEX_HAS_CXX17

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstdlib>
 
 #include "conex/containers/array_container_common.h"
 #include "conex/containers/stops.h"
-#include "conex/version.h"
 
 namespace conex {
 
@@ -36,3 +38,5 @@ class TConArr : public ArrayContainerCommon<TConArr, int> {
 };
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

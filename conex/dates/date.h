@@ -1,9 +1,10 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <cstdint>
 #include <iosfwd>
-
-#include "conex/version.h"
 
 namespace conex {
 
@@ -25,3 +26,5 @@ struct Date {
 std::ostream& operator<<(std::ostream& os, const Date& date);
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

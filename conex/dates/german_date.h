@@ -1,10 +1,12 @@
 #pragma once
 
+#include "conex/version.h"
+#if CONEX_HAS_CXX17
+
 #include <iosfwd>
 #include <string_view>
 
 #include "conex/dates/date.h"
-#include "conex/version.h"
 
 namespace conex {
 
@@ -40,3 +42,5 @@ class GermanDate : public Date {
 std::ostream& operator<<(std::ostream& os, const GermanDate& date);
 
 }  // namespace conex
+
+#endif  // CONEX_HAS_CXX17

@@ -3,7 +3,8 @@
 #   subdirectory  add_subdirectory of the source tree, with the user's own CMAKE_CXX_STANDARD 20;
 #   fetchcontent  FetchContent from the source tree;
 #   package       find_package of a copy that this script installs into a prefix of its own;
-#   pkg-config    the compiler alone, with the flags of the installed pkg-config file.
+#   pkg-config    the compiler alone, with the flags of the installed pkg-config file; with
+#                 them under C++14, each installed header stops with one error naming C++17.
 # Each consumer compiles with warnings as errors and must get none of the library's own flags.
 # Run with cmake -P, given SOURCE_DIR (the library's), WORK_DIR (emptied first), GENERATOR,
 # CXX_COMPILER, CXX_FLAGS and BUILD_TYPE.
@@ -97,6 +98,42 @@ if(PKG_CONFIG AND NOT CXX_COMPILER MATCHES "cl(\\.exe)?$")
   run(${CXX_COMPILER} ${extra} -std=c++17 -Werror -DCONEX_CHARACTER_SET_VARIANT=2
       ${consumer_dir}/consumer.cpp ${flags} -o ${WORK_DIR}/pkg-config-consumer)
   check_output(pkg-config ${WORK_DIR}/pkg-config-consumer)
+
+  # Under C++14 each installed header alone stops with one error, which names C++17, and so
+  # does the consumer's first error: with this compiler told -std=c++14, and with clang 14,
+  # whose default is C++14.
+  file(GLOB_RECURSE headers RELATIVE ${prefix}/include ${prefix}/include/conex/*.h)
+  set(sources)
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER ${header} name)
+    file(WRITE ${WORK_DIR}/cxx14/${name}.cpp "#include <${header}>\n")
+    list(APPEND sources ${WORK_DIR}/cxx14/${name}.cpp)
+  endforeach()
+  set(compilers "${CXX_COMPILER} -std=c++14")
+  find_program(CLANG_14 clang++-14)
+  if(CLANG_14)
+    list(APPEND compilers ${CLANG_14})
+  else()
+    message(STATUS "C++14: no clang++-14 here (Debian: clang-14), checked with ${CXX_COMPILER} alone")
+  endif()
+  foreach(compiler IN LISTS compilers)
+    separate_arguments(compiler UNIX_COMMAND "${compiler}")
+    foreach(source IN LISTS sources ITEMS ${consumer_dir}/consumer.cpp)
+      execute_process(COMMAND ${compiler} -fsyntax-only ${flags} ${source}
+                      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+      string(REGEX MATCHALL "[^\n]*error:[^\n]*" errors "${output}")
+      list(LENGTH errors count)
+      list(GET errors 0 first)
+      if(source MATCHES "consumer\\.cpp$")
+        set(count 1)
+      endif()
+      if(status EQUAL 0 OR NOT count EQUAL 1 OR NOT first MATCHES "C\\+\\+17")
+        message(FATAL_ERROR "C++14: ${compiler} on ${source} did not stop with a first and only "
+                            "error that names C++17, but ended with ${status}:\n${output}")
+      endif()
+    endforeach()
+  endforeach()
+  message(STATUS "C++14: every header stops with one error, and the consumer first with one, that names C++17")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
