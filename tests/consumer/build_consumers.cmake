@@ -1,15 +1,20 @@
-# Builds the consumer project in this folder the three ways a user takes the library in, runs
-# each build's program and compares its output with expected_output.txt:
+# Builds the consumer project in this folder the ways a user takes the library in, runs each
+# build's program and compares its output with expected_output.txt:
 #   subdirectory  add_subdirectory of the source tree, with the user's own CMAKE_CXX_STANDARD 20;
 #   fetchcontent  FetchContent from the source tree;
 #   package       find_package of a copy that this script installs into a prefix of its own;
 #   pkg-config    the compiler alone, with the flags of the installed pkg-config file; with
 #                 them under C++14, each installed header stops with one error naming C++17.
+# With SHARED=ON (Linux), two other ways instead:
+#   shared-libraries   find_package of a copy built with BUILD_SHARED_LIBS=ON;
+#   own-shared-library find_package of a static copy, into a shared library of the consumer's.
 # Each consumer compiles with warnings as errors and must get none of the library's own flags.
 # Run with cmake -P, given SOURCE_DIR (the library's), WORK_DIR (emptied first), GENERATOR,
-# CXX_COMPILER, CXX_FLAGS and BUILD_TYPE.
+# CXX_COMPILER, CXX_FLAGS, BUILD_TYPE and VERSION_MAJOR (the project's major version).
 
-foreach(name SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE)
+cmake_minimum_required(VERSION 3.22)
+
+foreach(name SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE VERSION_MAJOR)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "build_consumers.cmake needs -D${name}=...")
   endif()
@@ -65,24 +70,55 @@ function(check_output way program)
   message(STATUS "${way}: built and ran as expected")
 endfunction()
 
-function(build_and_check way)
+# Builds the consumer in WORK_DIR/way, taking the library in as CONEX_FROM says, and runs it.
+function(build_and_check way from)
   set(build ${WORK_DIR}/${way})
-  run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${toolchain} -DCONEX_FROM=${way}
+  run(${CMAKE_COMMAND} -S ${consumer_dir} -B ${build} ${toolchain} -DCONEX_FROM=${from}
       -DCMAKE_EXPORT_COMPILE_COMMANDS=ON ${ARGN})
   run(${CMAKE_COMMAND} --build ${build})
   check_compile_line(${build})
   check_output(${way} ${build}/consumer)
 endfunction()
 
-build_and_check(subdirectory -DCONEX_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_CXX_STANDARD=20)
-build_and_check(fetchcontent -DCONEX_SOURCE_DIR=${SOURCE_DIR})
+# Builds the library alone, configured with the options given, and installs it into
+# WORK_DIR/name.
+function(install_library name)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/library-${name} ${toolchain}
+      -DBUILD_TESTING=OFF -DCONEX_BUILD_PROGRAMS=OFF ${ARGN})
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/library-${name})
+  run(${CMAKE_COMMAND} --install ${WORK_DIR}/library-${name} --prefix ${WORK_DIR}/${name})
+endfunction()
+
+if(SHARED)
+  # The library built shared: the program needs its libraries by their SONAMEs, which carry the
+  # major version, and finds them in the install.
+  install_library(shared-prefix -DBUILD_SHARED_LIBS=ON)
+  build_and_check(shared-libraries package -DCMAKE_PREFIX_PATH=${WORK_DIR}/shared-prefix)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM linux+elf)
+  file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${WORK_DIR}/shared-libraries/consumer
+       RESOLVED_DEPENDENCIES_VAR needed UNRESOLVED_DEPENDENCIES_VAR unresolved)
+  foreach(library containers dates)
+    set(expected ${WORK_DIR}/shared-prefix/lib/libconex_${library}.so.${VERSION_MAJOR})
+    if(NOT expected IN_LIST needed)
+      message(FATAL_ERROR "shared-libraries: the consumer does not need ${expected}, but: "
+                          "${needed} (not found: ${unresolved})")
+    endif()
+  endforeach()
+  # The library static, in a shared library of the consumer's own: its code must be
+  # position-independent.
+  install_library(static-prefix)
+  build_and_check(own-shared-library package -DCMAKE_PREFIX_PATH=${WORK_DIR}/static-prefix
+                  -DCONSUMER_SHARED_LIBRARY=ON)
+  file(REMOVE_RECURSE ${WORK_DIR})
+  return()
+endif()
+
+build_and_check(subdirectory subdirectory -DCONEX_SOURCE_DIR=${SOURCE_DIR} -DCMAKE_CXX_STANDARD=20)
+build_and_check(fetchcontent fetchcontent -DCONEX_SOURCE_DIR=${SOURCE_DIR})
 
 set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/library ${toolchain} -DBUILD_TESTING=OFF
-    -DCONEX_BUILD_PROGRAMS=OFF)
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/library)
-run(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${prefix})
-build_and_check(package -DCMAKE_PREFIX_PATH=${prefix})
+install_library(prefix)
+build_and_check(package package -DCMAKE_PREFIX_PATH=${prefix})
 
 # The same program built from the pkg-config file's flags alone, where pkg-config is installed.
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
@@ -96,7 +132,8 @@ if(PKG_CONFIG AND NOT CXX_COMPILER MATCHES "cl(\\.exe)?$")
   separate_arguments(flags UNIX_COMMAND "${flags}")
   separate_arguments(extra UNIX_COMMAND "${CXX_FLAGS}")
   run(${CXX_COMPILER} ${extra} -std=c++17 -Werror -DCONEX_CHARACTER_SET_VARIANT=2
-      ${consumer_dir}/consumer.cpp ${flags} -o ${WORK_DIR}/pkg-config-consumer)
+      ${consumer_dir}/consumer.cpp ${consumer_dir}/main.cpp ${flags}
+      -o ${WORK_DIR}/pkg-config-consumer)
   check_output(pkg-config ${WORK_DIR}/pkg-config-consumer)
 
   # Under C++14 each installed header alone stops with one error, which names C++17, and so

@@ -1,5 +1,6 @@
-// A program of another project that uses the installed or embedded library as any user would:
-// each offered type once, through the include line that every way of getting it shares.
+// The part of another project's program that uses the installed or embedded library as any user
+// would: each offered type once, through the include line that every way of getting it shares.
+// main.cpp calls it, from the same program or through a shared library of the project's own.
 
 #include <conex/character_sets/character_set.h>
 #include <conex/containers/book.h>
@@ -28,7 +29,9 @@ const conex::Book* by_author(const conex::ConArr<conex::Book>& shelf, const char
 
 }  // namespace
 
-int main() {
+int run_consumer();
+
+int run_consumer() {
   const conex::CharacterSet vowels("AEIOU");
   const conex::CharacterSet word("CONSUMER");
   std::cout << "vowels in the word: " << (vowels * word) << '\n';
