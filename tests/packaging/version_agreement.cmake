@@ -1,7 +1,9 @@
-# Installs the library of a build into a prefix of its own and checks that every place which
+# Installs the library component of a build into a prefix of its own and checks that every place which
 # states the version gives the project's: conex/version.h, the package's version file, the
 # pkg-config file and the newest entry of CHANGELOG.md.
 # Run with cmake -P, given BUILD_DIR, SOURCE_DIR, VERSION (the project's) and WORK_DIR.
+
+cmake_minimum_required(VERSION 3.22)
 
 foreach(name BUILD_DIR SOURCE_DIR VERSION WORK_DIR)
   if(NOT DEFINED ${name})
@@ -11,6 +13,7 @@ endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                        --component library
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the install into ${prefix} failed:\n${output}")
