@@ -26,7 +26,7 @@ foreach(component library programs)
   # Each file is the component's own when it matches one of the component's patterns.
   set(library_patterns "^include/conex/.*\\.h$" "^lib[^/]*/(lib)?conex_[a-z_]+\\.(a|lib|so[.0-9]*)$"
                        "^lib[^/]*/cmake/conex/conex[A-Za-z-]*\\.cmake$" "^lib[^/]*/pkgconfig/conex\\.pc$")
-  set(programs_patterns "^bin/[a-z0-9]+(\\.exe)?$")
+  set(programs_patterns "^bin/[a-z0-9]+(\\.exe)?$" "^share/doc/conex/mingw-w64-copyright\\.txt$")
   foreach(expected LICENSE CHANGELOG.md)
     if(NOT "share/doc/conex/${expected}" IN_LIST files)
       string(APPEND failures "\n  ${component}: no share/doc/conex/${expected}")
