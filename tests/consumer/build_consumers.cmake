@@ -3,6 +3,7 @@
 #   subdirectory  add_subdirectory of the source tree, with the user's own CMAKE_CXX_STANDARD 20;
 #   fetchcontent  FetchContent from the source tree;
 #   package       find_package of a copy that this script installs into a prefix of its own;
+#                 the README's example, against the same copy;
 #   pkg-config    the compiler alone, with the flags of the installed pkg-config file; with
 #                 them under C++14, each installed header stops with one error naming C++17.
 # With SHARED=ON (Linux), two other ways instead:
@@ -119,6 +120,33 @@ build_and_check(fetchcontent fetchcontent -DCONEX_SOURCE_DIR=${SOURCE_DIR})
 set(prefix ${WORK_DIR}/prefix)
 install_library(prefix)
 build_and_check(package package -DCMAKE_PREFIX_PATH=${prefix})
+
+# The README's example, its program and its CMakeLists.txt as they stand there (the first C++
+# and the next CMake block after its heading), built against the install and run.
+file(READ ${SOURCE_DIR}/README.md readme)
+string(FIND "${readme}" "## The library in short" start)
+string(SUBSTRING "${readme}" ${start} -1 readme)
+if(start EQUAL -1 OR NOT readme MATCHES "```cpp\n(.*)$")
+  message(FATAL_ERROR "README.md: no C++ block after \"## The library in short\"")
+endif()
+set(rest "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "```.*" "" example_cpp "${rest}")
+if(NOT rest MATCHES "```cmake\n(.*)$")
+  message(FATAL_ERROR "README.md: no CMake block after the example's program")
+endif()
+string(REGEX REPLACE "```.*" "" example_cmake "${CMAKE_MATCH_1}")
+file(WRITE ${WORK_DIR}/readme/example.cpp "${example_cpp}")
+file(WRITE ${WORK_DIR}/readme/CMakeLists.txt "${example_cmake}")
+run(${CMAKE_COMMAND} -S ${WORK_DIR}/readme -B ${WORK_DIR}/readme/build ${toolchain}
+    -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/readme/build)
+execute_process(COMMAND ${WORK_DIR}/readme/build/example RESULT_VARIABLE status
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT errors STREQUAL "" OR NOT output STREQUAL "EO\n3. Oktober 1990\n1\n2\n")
+  message(FATAL_ERROR "README's example: ended with ${status}, wrote \"${errors}\" on standard "
+                      "error and on standard output, not what its comments say:\n${output}")
+endif()
+message(STATUS "README's example: built and ran as its comments say")
 
 # The same program built from the pkg-config file's flags alone, where pkg-config is installed.
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
