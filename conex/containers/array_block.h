@@ -11,6 +11,13 @@
 
 #include "conex/containers/stops.h"
 
+/// @file
+/// A detail of the array containers: their storage, which the reference leaves out. Its one name
+/// for a user is conex::tconarr::grow_step, the number of slots by which every array container
+/// grows when it is full (10).
+
+/// @cond CONEX_DETAILS
+
 // The storage of the array containers: a heap block of slots obtained and resized with realloc
 // and released with free. Slots hold trivially copyable values, which are moved as raw bytes.
 namespace conex::array_block {
@@ -118,5 +125,7 @@ void pop_front(T* block, int& count) noexcept {
 }
 
 }  // namespace conex::array_block
+
+/// @endcond
 
 #endif  // CONEX_HAS_CXX17
