@@ -2,7 +2,8 @@
 // typed characters are echoed and gathered in a line, Backspace takes the last one back, Enter
 // hands the line over with its line end, and Ctrl-D hands over what is typed so far without a
 // line end; on an empty line that is nothing, which the program reads as the end of its input.
-// A character is one byte, in ISO-8859-1; other characters and control keys are ignored.
+// A character is one byte, in ISO-8859-1; other characters, control keys and the escape
+// sequences of keys (arrows, function keys) are ignored, and what follows them is typed.
 
 const ENTER = "\r";
 const CTRL_D = "\x04";
@@ -15,6 +16,23 @@ function byteOf(character) {
   const code = character.codePointAt(0);
   const printable = (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff);
   return printable ? code : null;
+}
+
+const inRange = (character, low, high) => character >= low && character <= high;
+
+// The length of the escape sequence at characters[start], an ESC: a control sequence (ESC [,
+// parameters, a final character: arrows, function keys), ESC O and one character (keys of the
+// application keypad), or ESC and one character (a key with Alt). A lone ESC is the Escape key.
+function escapeLength(characters, start) {
+  const next = characters[start + 1];
+  if (next === "[") {
+    let end = start + 2;
+    while (end < characters.length && inRange(characters[end], "\x20", "\x3f")) ++end;
+    if (end < characters.length && inRange(characters[end], "\x40", "\x7e")) ++end;
+    return end - start;
+  }
+  if (next === "O") return Math.min(3, characters.length - start);
+  return next === undefined ? 1 : 2;
 }
 
 export class LineDiscipline {
@@ -30,9 +48,11 @@ export class LineDiscipline {
 
   // Takes what the terminal sends for keys typed or text pasted.
   type(data) {
-    // A key that sends an escape sequence (an arrow, a function key) has no place in the line.
-    if (data.startsWith(ESCAPE)) return;
-    for (const character of data) this.#take(character);
+    const characters = [...data];
+    for (let i = 0; i < characters.length; ++i) {
+      if (characters[i] === ESCAPE) i += escapeLength(characters, i) - 1;
+      else this.#take(characters[i]);
+    }
   }
 
   // Forgets a line typed but not handed over.

@@ -44,6 +44,30 @@ const CASES = [
     echo: "x\r\n",
   },
   {
+    name: "a paste that starts with an escape sequence types what follows it",
+    keys: "\x1b[A2\rT\rA\r",
+    pieces: ["2\n", "T\n", "A\n"],
+    echo: "2\r\nT\r\nA\r\n",
+  },
+  {
+    name: "escape sequences inside a paste are ignored by themselves",
+    keys: "a\x1b[15~b\x1bOPc\x1b[1;5Dd\x1b[200~e\r",
+    pieces: ["abcde\n"],
+    echo: "abcde\r\n",
+  },
+  {
+    name: "a lone Escape and a key with Alt are ignored",
+    keys: ["\x1b", "\x1bx", "y\x1b\x1bz\r"],
+    pieces: ["yz\n"],
+    echo: "yz\r\n",
+  },
+  {
+    name: "an escape sequence cut short at the end of the data is ignored",
+    keys: ["p\x1b[1;", "q\x1bO", "r\r"],
+    pieces: ["pqr\n"],
+    echo: "pqr\r\n",
+  },
+  {
     name: "pasted lines are handed over one by one",
     keys: "one\rtwo\r",
     pieces: ["one\n", "two\n"],
