@@ -1,23 +1,66 @@
 // The page: a terminal, and one program at a time running in a Worker behind it. The page only
 // carries bytes: keys through the line discipline to the program, its output to the terminal.
 import { Terminal } from "./xterm/xterm.mjs";
+import { FitAddon } from "./xterm/addon-fit.mjs";
 import { answerInput, newInputMemory } from "./input_channel.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { Screen } from "./screen.js";
 import { TypedInput } from "./typed_input.js";
 
 const chooser = document.querySelector("#program");
 const startButton = document.querySelector("#start");
+const endButton = document.querySelector("#end-of-input");
 const status = document.querySelector("#status");
+const how = document.querySelector("#how");
+const programs = [...chooser.options].map((option) => option.value);
+
+// How a read of standard input waits (worker.js): through JavaScript Promise Integration where
+// the browser has it, else on shared memory, which only a cross-origin isolated page gets.
+const hasJspi =
+  typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function";
+const hasSharedMemory = typeof SharedArrayBuffer === "function" && crossOriginIsolated;
+const way = hasJspi ? "jspi" : hasSharedMemory ? "shared memory" : null;
+
+// The single-file page carries the modules in the page itself, as base64.
+const embedded = (program) => document.querySelector(`script[data-program="${program}"]`);
+
+// The terminal is as wide as the page lets it be, up to this, and as tall as this.
+const MAX_COLUMNS = 100;
+const ROWS = 24;
+const narrow = matchMedia("(max-width: 40rem)");
+const fontSize = () => (narrow.matches ? 13 : 15);
 
 // The program's line ends are plain line feeds, which the terminal takes as at a console.
-const terminal = new Terminal({ cols: 100, rows: 24, convertEol: true, scrollback: 10000 });
-terminal.open(document.querySelector("#terminal"));
+const terminal = new Terminal({
+  cols: MAX_COLUMNS,
+  rows: ROWS,
+  convertEol: true,
+  scrollback: 10000,
+  fontSize: fontSize(),
+});
+const fit = new FitAddon();
+terminal.loadAddon(fit);
+const terminalElement = document.querySelector("#terminal");
+terminal.open(terminalElement);
 // For the browser test, and for the console of the browser's developer tools.
 window.terminal = terminal;
+
+function fitWidth() {
+  terminal.options.fontSize = fontSize();
+  const proposed = fit.proposeDimensions();
+  if (proposed && Number.isFinite(proposed.cols)) {
+    terminal.resize(Math.max(2, Math.min(MAX_COLUMNS, proposed.cols)), ROWS);
+  }
+}
+fitWidth();
+addEventListener("resize", fitWidth);
+// A tap on a phone focuses the terminal, which opens the phone's keyboard.
+terminalElement.addEventListener("click", () => terminal.focus());
 
 // Reverse wraparound: Backspace at the start of a row goes back to the end of the row before.
 const REVERSE_WRAPAROUND = "\x1b[?45h";
 terminal.write(REVERSE_WRAPAROUND);
+const screen = new Screen(terminal, () => terminal.write(REVERSE_WRAPAROUND));
 
 // Each byte is shown as the character of ISO-8859-1 with its number.
 function latin1(bytes) {
@@ -32,7 +75,7 @@ function latin1(bytes) {
 let run = null;
 
 const line = new LineDiscipline(
-  (text) => terminal.write(text),
+  (text) => screen.write(run.screen, text),
   (bytes) => {
     run.typed.add(bytes);
     answer(run);
@@ -54,7 +97,8 @@ function answer(current) {
   if (piece === null) return;
   current.asked = 0;
   show(`${current.program} is running`, "running");
-  answerInput(current.memory, piece);
+  if (current.memory) answerInput(current.memory, piece);
+  else current.worker.postMessage({ kind: "input", bytes: piece });
 }
 
 function waitForUser(current, size) {
@@ -62,8 +106,8 @@ function waitForUser(current, size) {
   const ticket = ++current.reads;
   answer(current);
   // Said once the terminal shows all output so far.
-  terminal.write("", () => {
-    if (current === run && current.asked !== 0 && current.reads === ticket) {
+  screen.whenDrawn(current.screen, () => {
+    if (current.asked !== 0 && current.reads === ticket) {
       show(`${current.program} is waiting for input`, "reading");
     }
   });
@@ -72,59 +116,118 @@ function waitForUser(current, size) {
 // The cursor hides once no program reads the terminal; a reset shows it again.
 const HIDE_CURSOR = "\x1b[?25l";
 
-function finish(current, text) {
+function stop(current) {
   current.ended = true;
-  current.worker.terminate();
-  terminal.write(HIDE_CURSOR, () => {
-    if (current === run) show(`${text}. Start runs a program again.`, "ended");
-  });
+  current.worker?.terminate();
+  endButton.disabled = true;
+}
+
+function finish(current, text) {
+  stop(current);
+  screen.write(current.screen, HIDE_CURSOR);
+  screen.whenDrawn(current.screen, () => show(`${text}. Start runs a program again.`, "ended"));
 }
 
 function receive(current, message) {
   if (current.ended) return;
-  if (message.kind === "output") terminal.write(latin1(message.bytes));
+  if (message.kind === "output") screen.write(current.screen, latin1(message.bytes));
   else if (message.kind === "read") waitForUser(current, message.size);
   else if (message.kind === "exit") {
     finish(current, `${current.program} ended with exit status ${message.status}`);
   } else finish(current, `${current.program} stopped: ${message.message}`);
 }
 
-function start() {
-  if (run && !run.ended) {
-    run.ended = true;
-    run.worker.terminate();
+// Each program's module, fetched (or taken from the page) once.
+const modules = new Map();
+
+function moduleBytes(program) {
+  if (!modules.has(program)) {
+    const inPage = embedded(program);
+    const url = inPage
+      ? `data:application/wasm;base64,${inPage.textContent.trim()}`
+      : `programs/${program}.wasm`;
+    const bytes = fetch(url).then((response) => {
+      if (!response.ok) throw new Error(`${url} gave ${response.status}`);
+      return response.arrayBuffer();
+    });
+    bytes.catch(() => modules.delete(program));
+    modules.set(program, bytes);
   }
-  terminal.reset();
-  terminal.write(REVERSE_WRAPAROUND);
-  line.clear();
+  return modules.get(program);
+}
+
+async function start() {
+  if (run && !run.ended) stop(run);
   const program = chooser.value;
   const current = {
     program,
-    worker: new Worker("worker.js", { type: "module" }),
-    memory: newInputMemory(),
+    screen: screen.newRun(),
+    worker: null,
+    memory: way === "shared memory" ? newInputMemory() : null,
     typed: new TypedInput(),
     asked: 0,
     reads: 0,
     ended: false,
   };
   run = current;
+  line.clear();
+  endButton.disabled = false;
+  show(`${program} is running`, "running");
+  terminal.focus();
+  let bytes;
+  try {
+    bytes = await moduleBytes(program);
+  } catch (error) {
+    if (!current.ended) finish(current, `${program} could not start: ${error.message}`);
+    return;
+  }
+  if (current.ended) return;
+  current.worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
   current.worker.onmessage = ({ data }) => receive(current, data);
   current.worker.onerror = (event) => {
     finish(current, `${program} could not start: ${event.message}`);
   };
-  current.worker.postMessage({ program, inputMemory: current.memory });
-  show(`${program} is running`, "running");
-  terminal.focus();
+  current.worker.postMessage({ kind: "start", way, bytes, inputMemory: current.memory });
 }
 
-if (crossOriginIsolated) {
-  startButton.addEventListener("click", start);
-  show("Choose a program and press Start.", "idle");
-} else {
+// Ctrl-D, for a screen without a keyboard that has it.
+endButton.addEventListener("click", () => {
+  if (run && !run.ended) line.type("\x04");
+  terminal.focus();
+});
+
+// The address names the program chosen, so that it can be linked.
+chooser.addEventListener("change", () => {
+  const address = new URL(location.href);
+  address.searchParams.set("program", chooser.value);
+  history.replaceState(null, "", address);
+});
+
+if (way === null) {
   startButton.disabled = true;
   show(
-    "The programs need a cross-origin isolated page: serve this folder with the headers " +
-      "Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp.",
+    "This browser cannot run the programs: it has no WebAssembly JavaScript Promise " +
+      "Integration (JSPI), and without it the page would have to be cross-origin isolated; " +
+      "Chromium 137 or later, which the tests use, has JSPI.",
     "unavailable",
   );
+} else {
+  how.textContent =
+    way === "jspi"
+      ? "A read of standard input waits through JavaScript Promise Integration (JSPI)."
+      : "A read of standard input waits on memory shared with the page: this browser has " +
+        "no JavaScript Promise Integration (JSPI), and the page is cross-origin isolated.";
+  startButton.addEventListener("click", start);
+  const asked = new URLSearchParams(location.search).get("program");
+  if (asked !== null && programs.includes(asked)) {
+    chooser.value = asked;
+    start();
+  } else if (asked !== null) {
+    show(`There is no program "${asked}": choose one of the nine and press Start.`, "idle");
+  } else show("Choose a program and press Start.", "idle");
+}
+
+// Offline use after one visit, where the browser allows a service worker (https or 127.0.0.1).
+if (!embedded(programs[0]) && location.protocol.startsWith("http") && navigator.serviceWorker) {
+  navigator.serviceWorker.register("sw.js").catch(() => {});
 }

@@ -1,7 +1,7 @@
 // The WASI (preview 1) calls the nine programs import, for a program run in a Worker: standard
-// output and standard error go to the page as bytes, and a read of standard input waits, with
-// Atomics.wait, until the page has bytes typed for it. Descriptors 0, 1 and 2 are a terminal;
-// there are no others, and no environment variables.
+// output and standard error go to the page as bytes, and a read of standard input waits until
+// the page has bytes typed for it, in either of the worker's two ways (worker.js). Descriptors 0,
+// 1 and 2 are a terminal; there are no others, and no environment variables.
 
 const SUCCESS = 0;
 const EBADF = 8;
@@ -26,9 +26,10 @@ export class ProcessExit extends Error {
   }
 }
 
-// The import object of a module whose memory the function memory() gives
-// once it is instantiated. io.write(fd, bytes) takes output; io.read(size) waits for input and
-// gives at most size bytes, none at the end of the input.
+// The import object of a module whose memory the function memory() gives once it is
+// instantiated. io.write(fd, bytes) takes output; io.read(size) gives at most size bytes of
+// input, none at the end of the input, or a promise of them. With a promise, fd_read gives a
+// promise of its result too, for a caller that suspends the module until it settles.
 export function wasiImports(memory, io) {
   const view = () => new DataView(memory().buffer);
   const bytes = () => new Uint8Array(memory().buffer);
@@ -57,16 +58,19 @@ export function wasiImports(memory, io) {
       if (fd !== 0) return EBADF;
       const buffers = iovecs(iovs, count);
       const room = buffers.reduce((sum, [, length]) => sum + length, 0);
+      const store = (got) => {
+        let done = 0;
+        for (const [address, length] of buffers) {
+          if (done === got.length) break;
+          const piece = got.subarray(done, done + length);
+          bytes().set(piece, address);
+          done += piece.length;
+        }
+        view().setUint32(read, done, true);
+        return SUCCESS;
+      };
       const got = room === 0 ? new Uint8Array(0) : io.read(room);
-      let done = 0;
-      for (const [address, length] of buffers) {
-        if (done === got.length) break;
-        const piece = got.subarray(done, done + length);
-        bytes().set(piece, address);
-        done += piece.length;
-      }
-      view().setUint32(read, done, true);
-      return SUCCESS;
+      return got instanceof Promise ? got.then(store) : store(got);
     },
 
     // A read of the terminal waits in fd_read itself, so every descriptor is ready at once.

@@ -1,15 +1,25 @@
-// Runs each of the nine programs in the page, in headless Chromium, typing its sessions through
-// the keyboard, and compares the terminal's text and the exit status the page shows with what
-// the native program gives for the same input at a terminal.
-//   node run_in_browser.mjs --page DIR --native DIR --names FILE --modules DIR --chromium FILE
-//                            --artifacts DIR [--screenshot FILE] [PROGRAM ...]
+// Runs the nine programs in the page, in headless Chromium, typing their sessions through the
+// keyboard, and compares the terminal's text and the exit status the page shows with what the
+// native program gives for the same input at a terminal. A suite picks how the page is reached:
+//   jspi        each program's sessions, the page served with no special header, so that a
+//               read waits through JSPI;
+//   fallback    the same, served cross-origin isolated, with JSPI taken from the browser before
+//               the page's scripts run, so that a read waits on shared memory; and the sentence
+//               that says why nothing runs when neither way is there;
+//   everywhere  a reload with the server stopped after one visit, the page in one file from
+//               file://, ?program=NAME links, a phone's screen, and Start during a long listing.
+//   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
+//                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
-// programs (program_names), which are tested unless some are named; --modules: the node_modules
-// folder that holds playwright-core; --artifacts: where a failure leaves a screenshot of the page;
-// --screenshot: a picture of the page after trabble8's first session, for the README.
+// programs (program_names); --modules: the node_modules folder that holds playwright-core;
+// --artifacts: where a failure leaves a picture of the page;
+// --screenshots: where the everywhere suite leaves pictures of the page after a session of
+// trabble8 (web-page.png) and of trabble6 on a phone (web-page-phone.png).
+// PROGRAM ...: the programs of the jspi and fallback suites (all the build's by default).
 import { mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { serve } from "../../web/serve.mjs";
 import { sessionsOf } from "./sessions.mjs";
@@ -18,13 +28,14 @@ import { expectedScreen } from "./terminal_model.mjs";
 const { values: options, positionals } = parseArgs({
   allowPositionals: true,
   options: Object.fromEntries(
-    ["page", "native", "names", "modules", "chromium", "artifacts", "screenshot"].map((name) => [
+    ["suite", "page", "native", "names", "modules", "chromium", "artifacts", "screenshots"].map(
+      (name) => [
       name,
       { type: "string" },
     ]),
   ),
 });
-for (const name of ["page", "native", "names", "modules", "chromium", "artifacts"]) {
+for (const name of ["suite", "page", "native", "names", "modules", "chromium", "artifacts"]) {
   if (!options[name]) throw new Error(`run_in_browser.mjs: --${name} is missing`);
 }
 const SESSIONS = sessionsOf(options.names);
@@ -39,6 +50,11 @@ const BROWSER_FLAGS = [
   "--disable-component-update",
   "--disable-sync",
 ];
+const WIDE = { width: 1000, height: 720 };
+const PHONE = { width: 390, height: 844 };
+
+// Run before the page's own scripts: a browser without JavaScript Promise Integration.
+const WITHOUT_JSPI = "delete WebAssembly.Suspending; delete WebAssembly.promising;";
 
 // The terminal's rows, a row the terminal wrapped joined to the one before, with the blanks at
 // their ends and the empty rows at the end left out.
@@ -67,11 +83,13 @@ async function waitForState(page, state) {
   await page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
 }
 
-// Types one piece: its characters, Backspace for "\b", and Enter or Ctrl-D at its end.
-async function typePiece(page, piece) {
+// Types one piece: its characters, Backspace for "\b", and Enter or Ctrl-D at its end; Ctrl-D
+// as a tap of the page's button where the screen has no keyboard.
+async function typePiece(page, piece, { tapEnd = false } = {}) {
   for (const part of piece.split(/([\b\n\x04])/)) {
     if (part === "\b") await page.keyboard.press("Backspace");
     else if (part === "\n") await page.keyboard.press("Enter");
+    else if (part === "\x04" && tapEnd) await page.tap("#end-of-input");
     else if (part === "\x04") await page.keyboard.press("Control+KeyD");
     else if (part !== "") await page.keyboard.type(part);
   }
@@ -83,62 +101,299 @@ function firstDifference(got, expected) {
   return `row ${at + 1}: got ${JSON.stringify(got[at])}, expected ${JSON.stringify(expected[at])}`;
 }
 
-async function runSession(page, program, pieces) {
-  const expected = expectedScreen(join(options.native, program), pieces);
-  await page.click("#start");
-  for (const piece of pieces) {
-    await waitForState(page, "reading");
-    await typePiece(page, piece);
-  }
-  await waitForState(page, "ended");
+async function expectScreen(page, expected) {
   const rows = await screenRows(page);
-  const expectedRows = trimmedRows(expected.screen.split("\n"));
+  const expectedRows = trimmedRows(expected.split("\n"));
   if (rows.join("\n") !== expectedRows.join("\n")) {
     const difference = firstDifference(rows, expectedRows);
     throw new Error(`the terminal differs from the native program's session, ${difference}`);
   }
+}
+
+// One session of program: Start pressed (unless the page started it), each piece typed once the
+// program waits for input, then the screen and the exit status compared with the native ones.
+async function runSession(page, program, pieces, { started = false, tapEnd = false } = {}) {
+  const expected = expectedScreen(join(options.native, program), pieces);
+  if (!started) await page.click("#start");
+  for (const piece of pieces) {
+    await waitForState(page, "reading");
+    await typePiece(page, piece, { tapEnd });
+  }
+  await waitForState(page, "ended");
+  await expectScreen(page, expected.screen);
   const status = await page.textContent("#status");
   if (!status.startsWith(`${program} ended with exit status ${expected.status}.`)) {
     throw new Error(`the page says "${status}", the native program's status is ${expected.status}`);
   }
 }
 
-async function testProgram(browser, base, program) {
-  const page = await browser.newPage({ viewport: { width: 1000, height: 720 } });
+async function expectText(page, selector, expected) {
+  const text = (await page.textContent(selector)).trim();
+  if (!text.includes(expected)) {
+    throw new Error(`${selector} says "${text}", not "${expected}"`);
+  }
+}
+
+// Runs check(page) on a new page of context; on a failure, leaves a picture of the page, named
+// after the check, and says where.
+async function check(context, name, body) {
+  const page = await context.newPage();
   page.setDefaultTimeout(WAIT_MS);
   try {
-    await page.goto(base);
-    await waitForState(page, "idle");
-    await page.selectOption("#program", program);
-    for (const [i, pieces] of SESSIONS[program].entries()) {
-      await runSession(page, program, pieces);
-      if (i === 0 && program === "trabble8" && options.screenshot) {
-        await page.screenshot({ path: options.screenshot });
-      }
-    }
-    console.log(`ok ${program}`);
+    await body(page);
+    console.log(`ok ${name}`);
     return true;
   } catch (error) {
     mkdirSync(options.artifacts, { recursive: true });
-    const picture = join(options.artifacts, `${program}.png`);
+    const picture = join(options.artifacts, `${options.suite}-${name.replace(/\W+/g, "_")}.png`);
     await page.screenshot({ path: picture, fullPage: true }).catch(() => {});
-    console.log(`FAILED ${program}: ${error.message}\n  the page as it was: ${picture}`);
+    console.log(`FAILED ${name}: ${error.message}\n  the page as it was: ${picture}`);
     return false;
   } finally {
     await page.close();
   }
 }
 
-const server = await serve(options.page);
-const browser = await chromium.launch({ executablePath: options.chromium, args: BROWSER_FLAGS });
-let failed = 0;
-try {
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  for (const program of positionals.length > 0 ? positionals : Object.keys(SESSIONS)) {
-    if (!(await testProgram(browser, base, program))) ++failed;
+async function newContext(browser, { withoutJspi = false, ...settings } = {}) {
+  const context = await browser.newContext({ viewport: WIDE, ...settings });
+  if (withoutJspi) await context.addInitScript(WITHOUT_JSPI);
+  return context;
+}
+
+// Every session of each program, on the page at base.
+async function allSessions(browser, base, { withoutJspi, way }) {
+  const context = await newContext(browser, { withoutJspi });
+  const programs = positionals.length > 0 ? positionals : Object.keys(SESSIONS);
+  const results = [];
+  for (const program of programs) {
+    results.push(
+      await check(context, program, async (page) => {
+        await page.goto(base);
+        await waitForState(page, "idle");
+        await expectText(page, "#how", way);
+        await page.selectOption("#program", program);
+        for (const pieces of SESSIONS[program]) await runSession(page, program, pieces);
+      }),
+    );
   }
+  await context.close();
+  return results;
+}
+
+// The first session of every program, on a page already open.
+async function firstSessions(page) {
+  for (const program of Object.keys(SESSIONS)) {
+    await page.selectOption("#program", program);
+    await runSession(page, program, SESSIONS[program][0]);
+  }
+}
+
+function stopServer(server) {
+  server.closeAllConnections();
+  return new Promise((done) => server.close(done));
+}
+
+async function served(isolation, body) {
+  const server = await serve(options.page, 0, { isolation });
+  try {
+    return await body(`http://127.0.0.1:${server.address().port}/`, server);
+  } finally {
+    if (server.listening) await stopServer(server);
+  }
+}
+
+const suites = {
+  jspi: (browser) =>
+    served(false, (base) => allSessions(browser, base, { way: "JavaScript Promise Integration" })),
+
+  fallback: (browser) =>
+    served(true, async (base) => [
+      ...(await allSessions(browser, base, { withoutJspi: true, way: "memory shared" })),
+      await served(false, async (plain) => {
+        const context = await newContext(browser, { withoutJspi: true });
+        const result = await check(context, "neither JSPI nor isolation", async (page) => {
+          await page.goto(plain);
+          await waitForState(page, "unavailable");
+          await expectText(page, "#status", "no WebAssembly JavaScript Promise Integration");
+          await expectText(page, "#status", "Chromium");
+          if (!(await page.isDisabled("#start"))) throw new Error("Start is not disabled");
+        });
+        await context.close();
+        return result;
+      }),
+    ]),
+
+  everywhere: async (browser) => {
+    const results = [];
+    const context = await newContext(browser);
+    results.push(
+      await check(context, "one file from file://", async (page) => {
+        await page.goto(pathToFileURL(join(options.page, "conex-web.html")).href);
+        await waitForState(page, "idle");
+        await firstSessions(page);
+      }),
+    );
+    results.push(
+      await served(false, async (base, server) => {
+        const result = await check(context, "offline after one visit", async (page) => {
+          await page.goto(base);
+          await waitForState(page, "idle");
+          await page.evaluate(() => navigator.serviceWorker.ready.then(() => {}));
+          await stopServer(server);
+          const reached = await fetch(base).then(
+            () => true,
+            () => false,
+          );
+          if (reached) throw new Error("the server still answers");
+          await page.reload();
+          await waitForState(page, "idle");
+          await firstSessions(page);
+          await page.goto(`${base}?program=pelvane`);
+          await waitForState(page, "ended");
+          await expectScreen(page, expectedScreen(join(options.native, "pelvane"), []).screen);
+        });
+        return result;
+      }),
+    );
+    results.push(...(await served(false, (base) => linkChecks(context, base))));
+    await context.close();
+    results.push(await served(false, (base) => phoneCheck(browser, base)));
+    results.push(await served(false, (base) => startDuringListing(browser, base)));
+    return results;
+  },
+};
+
+async function linkChecks(context, base) {
+  return [
+    await check(context, "?program=NAME starts the program", async (page) => {
+      await page.goto(`${base}?program=trabble8`);
+      await runSession(page, "trabble8", SESSIONS.trabble8[0], { started: true });
+      if (options.screenshots) {
+        mkdirSync(options.screenshots, { recursive: true });
+        await page.screenshot({ path: join(options.screenshots, "web-page.png") });
+      }
+    }),
+    await check(context, "choosing a program updates the address", async (page) => {
+      await page.goto(base);
+      await waitForState(page, "idle");
+      await page.evaluate(() => (window.sameDocument = true));
+      await page.selectOption("#program", "trabble4");
+      const chosen = new URL(page.url()).searchParams.get("program");
+      if (chosen !== "trabble4") throw new Error(`the address is ${page.url()}`);
+      if (!(await page.evaluate(() => window.sameDocument))) throw new Error("the page reloaded");
+    }),
+    await check(context, "an unknown ?program=NAME", async (page) => {
+      await page.goto(`${base}?program=trabble5`);
+      await waitForState(page, "idle");
+      const text = await page.textContent("#status");
+      const expected = 'There is no program "trabble5": choose one of the nine and press Start.';
+      if (text !== expected) throw new Error(`the page says "${text}"`);
+      if (!(await page.isVisible("#program"))) throw new Error("the chooser is not shown");
+    }),
+  ];
+}
+
+// The page at 390 CSS pixels on a touch screen: no sideways scroll, text of 11 pixels at least,
+// a tap focuses the terminal, and the End-of-input button ends the input as Ctrl-D does.
+async function phoneCheck(browser, base) {
+  const context = await newContext(browser, {
+    viewport: PHONE,
+    isMobile: true,
+    hasTouch: true,
+    deviceScaleFactor: 3,
+  });
+  const result = await check(context, "a phone's screen", async (page) => {
+    await page.goto(base);
+    await waitForState(page, "idle");
+    const layout = await page.evaluate(() => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      width: document.documentElement.clientWidth,
+      terminalRight: document.querySelector("#terminal").getBoundingClientRect().right,
+      fontSize: parseFloat(getComputedStyle(document.querySelector(".xterm-rows")).fontSize),
+    }));
+    if (layout.scrollWidth > layout.width || layout.terminalRight > layout.width) {
+      throw new Error(`the page scrolls sideways: ${JSON.stringify(layout)}`);
+    }
+    if (!(layout.fontSize >= 11)) throw new Error(`the text is ${layout.fontSize} px`);
+    const button = await page.locator("#end-of-input").boundingBox();
+    if (!button || button.x < 0 || button.x + button.width > PHONE.width) {
+      throw new Error(`the End-of-input button is not on the screen: ${JSON.stringify(button)}`);
+    }
+    await page.selectOption("#program", "trabble6");
+    const [first, second] = SESSIONS.trabble6;
+    await runSession(page, "trabble6", first);
+    await page.tap("#start");
+    await waitForState(page, "reading");
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap("#terminal");
+    const focused = await page.evaluate(() => document.activeElement?.className ?? "");
+    if (!focused.includes("xterm-helper-textarea")) {
+      throw new Error(`a tap on the terminal focuses "${focused}", not the terminal`);
+    }
+    // The session with Ctrl-D, each one a tap of the button.
+    const expected = expectedScreen(join(options.native, "trabble6"), second);
+    for (const piece of second) {
+      await waitForState(page, "reading");
+      await typePiece(page, piece, { tapEnd: true });
+    }
+    await waitForState(page, "ended");
+    await expectScreen(page, expected.screen);
+    if (options.screenshots) {
+      mkdirSync(options.screenshots, { recursive: true });
+      await page.screenshot({ path: join(options.screenshots, "web-page-phone.png") });
+    }
+  });
+  await context.close();
+  return result;
+}
+
+// Start pressed while a long listing is still being drawn: the new program's screen shows its
+// own output alone.
+async function startDuringListing(browser, base) {
+  const context = await newContext(browser);
+  const result = await check(context, "Start during a long listing", async (page) => {
+    await page.goto(base);
+    await waitForState(page, "idle");
+    await page.selectOption("#program", "trabble6");
+    await page.click("#start");
+    await waitForState(page, "reading");
+    const pushes = Array.from({ length: 2000 }, (_, i) => `2\n${i}\n`).join("");
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData("text/plain", text);
+      const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true });
+      document.querySelector(".xterm-helper-textarea").dispatchEvent(paste);
+    }, pushes + "7\n".repeat(60));
+    // As soon as the listing shows: the rows of numbers above the cursor follow "show:" (the
+    // echo of the pasted lines has rows of numbers too).
+    await page.waitForFunction(
+      () => {
+        const buffer = window.terminal.buffer.active;
+        let row = buffer.baseY + buffer.cursorY - 1;
+        const text = (at) => buffer.getLine(at)?.translateToString(true) ?? "";
+        if (!/^\d+$/.test(text(row))) return false;
+        while (/^\d+$/.test(text(row))) --row;
+        return text(row).endsWith("show:");
+      },
+      null,
+      { polling: "raf", timeout: 60000 },
+    );
+    await page.selectOption("#program", "trabble9");
+    await page.click("#start");
+    await waitForState(page, "reading");
+    await expectScreen(page, expectedScreen(join(options.native, "trabble9"), []).screen);
+  });
+  await context.close();
+  return result;
+}
+
+const suite = suites[options.suite];
+if (!suite) throw new Error(`run_in_browser.mjs: no suite ${options.suite}`);
+const browser = await chromium.launch({ executablePath: options.chromium, args: BROWSER_FLAGS });
+let results;
+try {
+  results = await suite(browser);
 } finally {
   await browser.close();
-  server.close();
 }
-process.exitCode = failed === 0 ? 0 : 1;
+process.exitCode = results.every(Boolean) ? 0 : 1;
