@@ -57,6 +57,25 @@ test("fd_read gives no bytes at the end of the input, and reads standard input a
   assert.equal(wasi.fd_read(1, 0, 1, 100), EBADF);
 });
 
+test("fd_read with input that comes later gives a promise, and fills the buffers then", async () => {
+  const { view, bytes, iovecs } = setUp();
+  const memory = { buffer: bytes.buffer };
+  let answer;
+  const later = wasiImports(() => memory, {
+    write: () => {},
+    read: () => new Promise((resolve) => (answer = resolve)),
+  });
+  iovecs([200, 2], [300, 4]);
+  const result = later.fd_read(0, 0, 2, 100);
+  assert.ok(result instanceof Promise);
+  assert.equal(view.getUint32(100, true), 0);
+  answer(Buffer.from("xyz"));
+  assert.equal(await result, 0);
+  assert.equal(view.getUint32(100, true), 3);
+  assert.equal(Buffer.from(bytes.subarray(200, 202)).toString(), "xy");
+  assert.equal(Buffer.from(bytes.subarray(300, 301)).toString(), "z");
+});
+
 test("poll_oneoff answers a descriptor at once, and refuses a clock", () => {
   const { wasi, view } = setUp();
   view.setBigUint64(0, 42n, true);
