@@ -54,8 +54,6 @@ function fitWidth() {
 }
 fitWidth();
 addEventListener("resize", fitWidth);
-// A tap on a phone focuses the terminal, which opens the phone's keyboard.
-terminalElement.addEventListener("click", () => terminal.focus());
 
 // Reverse wraparound: Backspace at the start of a row goes back to the end of the row before.
 const REVERSE_WRAPAROUND = "\x1b[?45h";

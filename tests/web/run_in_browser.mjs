@@ -228,9 +228,19 @@ const suites = {
     const context = await newContext(browser);
     results.push(
       await check(context, "one file from file://", async (page) => {
-        await page.goto(pathToFileURL(join(options.page, "conex-web.html")).href);
+        const single = pathToFileURL(join(options.page, "conex-web.html")).href;
+        await page.goto(single);
         await waitForState(page, "idle");
         await firstSessions(page);
+        await page.goto(`${single}?program=lumisk1`);
+        await waitForState(page, "ended");
+        await expectScreen(page, expectedScreen(join(options.native, "lumisk1"), []).screen);
+      }),
+    );
+    results.push(
+      await check(context, "the folder from file://", async (page) => {
+        await page.goto(pathToFileURL(join(options.page, "index.html")).href);
+        await expectText(page, "#status", "serve it from a web server, or open conex-web.html");
       }),
     );
     results.push(
