@@ -350,7 +350,7 @@ async function phoneCheck(browser, base) {
     await expectScreen(page, expected.screen);
     if (options.screenshots) {
       mkdirSync(options.screenshots, { recursive: true });
-      await page.screenshot({ path: join(options.screenshots, "web-page-phone.png") });
+      await page.screenshot({ path: join(options.screenshots, "web-page-phone.png"), scale: "css" });
     }
   });
   await context.close();
