@@ -232,6 +232,9 @@ const suites = {
         await page.goto(single);
         await waitForState(page, "idle");
         await firstSessions(page);
+        const chosen = new URL(page.url()).searchParams.get("program");
+        const last = Object.keys(SESSIONS).at(-1);
+        if (chosen !== last) throw new Error(`the address is ${page.url()}, not ?program=${last}`);
         await page.goto(`${single}?program=lumisk1`);
         await waitForState(page, "ended");
         await expectScreen(page, expectedScreen(join(options.native, "lumisk1"), []).screen);
