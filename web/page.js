@@ -40,8 +40,7 @@ const terminal = new Terminal({
 });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
-const terminalElement = document.querySelector("#terminal");
-terminal.open(terminalElement);
+terminal.open(document.querySelector("#terminal"));
 // For the browser test, and for the console of the browser's developer tools.
 window.terminal = terminal;
 
