@@ -1,5 +1,6 @@
 // A static file server for the page's folder, on 127.0.0.1 only, with the two headers that make
-// the page cross-origin isolated (the programs' input waits on shared memory, which needs it).
+// the page cross-origin isolated (in a browser without JSPI the programs' input waits on shared
+// memory, which needs it).
 //   node serve.mjs [--no-isolation] FOLDER [PORT]
 // serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation leaves out
 // the two headers, to show the page as a server without them would.
