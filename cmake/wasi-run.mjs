@@ -13,15 +13,15 @@
 // The global process, not node:process: importing that module reads every property of process,
 // and reading process.stdout or process.stdin makes a pipe there non-blocking, for the program
 // too. The messages below go out by plain writes for the same reason.
-import { readFileSync, writeSync } from 'node:fs';
+import { readFileSync, writeSync } from "node:fs";
 
 // node:wasi warns on standard error that it is experimental, which would be mixed into the
 // program's own; other warnings are still shown.
-process.removeAllListeners('warning');
-process.on('warning', (warning) => {
-  if (warning.name !== 'ExperimentalWarning') writeSync(2, `${warning}\n`);
+process.removeAllListeners("warning");
+process.on("warning", (warning) => {
+  if (warning.name !== "ExperimentalWarning") writeSync(2, `${warning}\n`);
 });
-const { WASI } = await import('node:wasi');
+const { WASI } = await import("node:wasi");
 
 // WASI's numbers for the two errors that the runner answers itself.
 const EAGAIN = 6;
@@ -35,15 +35,15 @@ function stop(line, status) {
 const words = process.argv.slice(2);
 const closedOption = words[0]?.match(/^--closed=([012](,[012])*)$/);
 if (closedOption) words.shift();
-const closed = new Set(closedOption ? closedOption[1].split(',').map(Number) : []);
+const closed = new Set(closedOption ? closedOption[1].split(",").map(Number) : []);
 const [modulePath, ...args] = words;
-if (modulePath === undefined || modulePath.startsWith('--')) {
-  stop('usage: node wasi-run.mjs [--closed=FDS] MODULE [ARGS...]', 2);
+if (modulePath === undefined || modulePath.startsWith("--")) {
+  stop("usage: node wasi-run.mjs [--closed=FDS] MODULE [ARGS...]", 2);
 }
 
 const wasi = new WASI({
-  version: 'preview1',
-  args: [modulePath.replace(/\.wasm$/, ''), ...args],
+  version: "preview1",
+  args: [modulePath.replace(/\.wasm$/, ""), ...args],
   env: process.env,
   stdin: 0,
   stdout: 1,
@@ -63,7 +63,7 @@ const imports = {};
 for (const name of Object.keys(wasi.wasiImport)) {
   imports[name] = (...args) => wasi.wasiImport[name](...args);
   // A call on a closed standard descriptor (the first argument of every fd_ call).
-  if (name.startsWith('fd_') && closed.size > 0) {
+  if (name.startsWith("fd_") && closed.size > 0) {
     const call = imports[name];
     imports[name] = (fd, ...rest) => (closed.has(fd) ? EBADF : call(fd, ...rest));
   }
@@ -89,7 +89,7 @@ try {
     stop(`wasi-run.mjs: ${modulePath} is not a WebAssembly module: ${error.message}`, 126);
   }
   // The system's words alone, without Node's code, call and path around them.
-  const reason = error.message.replace(/^[A-Z]+: /, '').replace(/, [a-z]+( '.*')?$/, '');
+  const reason = error.message.replace(/^[A-Z]+: /, "").replace(/, [a-z]+( '.*')?$/, "");
   stop(`wasi-run.mjs: cannot read ${modulePath}: ${reason}`, 127);
 }
 let instance;
@@ -99,7 +99,7 @@ try {
   stop(`wasi-run.mjs: ${modulePath} is not a WASI program: ${error.message}`, 126);
 }
 const { memory, _start: start } = instance.exports;
-if (!(memory instanceof WebAssembly.Memory) || typeof start !== 'function') {
+if (!(memory instanceof WebAssembly.Memory) || typeof start !== "function") {
   stop(`wasi-run.mjs: ${modulePath} is not a WASI program: it exports no memory or no _start`, 126);
 }
 try {

@@ -91,7 +91,10 @@ for (const { name, keys, pieces, echo } of CASES) {
 
 test("a line cleared is not handed over", () => {
   const handed = [];
-  const line = new LineDiscipline(() => {}, (bytes) => handed.push(Buffer.from(bytes).toString()));
+  const line = new LineDiscipline(
+    () => {},
+    (bytes) => handed.push(Buffer.from(bytes).toString()),
+  );
   line.type("abc");
   line.clear();
   line.type("d\r");

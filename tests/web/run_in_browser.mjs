@@ -29,10 +29,8 @@ const { values: options, positionals } = parseArgs({
   allowPositionals: true,
   options: Object.fromEntries(
     ["suite", "page", "native", "names", "modules", "chromium", "artifacts", "screenshots"].map(
-      (name) => [
-      name,
-      { type: "string" },
-    ]),
+      (name) => [name, { type: "string" }],
+    ),
   ),
 });
 for (const name of ["suite", "page", "native", "names", "modules", "chromium", "artifacts"]) {
@@ -353,7 +351,10 @@ async function phoneCheck(browser, base) {
     await expectScreen(page, expected.screen);
     if (options.screenshots) {
       mkdirSync(options.screenshots, { recursive: true });
-      await page.screenshot({ path: join(options.screenshots, "web-page-phone.png"), scale: "css" });
+      await page.screenshot({
+        path: join(options.screenshots, "web-page-phone.png"),
+        scale: "css",
+      });
     }
   });
   await context.close();
@@ -371,12 +372,15 @@ async function startDuringListing(browser, base) {
     await page.click("#start");
     await waitForState(page, "reading");
     const pushes = Array.from({ length: 2000 }, (_, i) => `2\n${i}\n`).join("");
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData("text/plain", text);
-      const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true });
-      document.querySelector(".xterm-helper-textarea").dispatchEvent(paste);
-    }, pushes + "7\n".repeat(60));
+    await page.evaluate(
+      (text) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", text);
+        const paste = new ClipboardEvent("paste", { clipboardData: data, bubbles: true });
+        document.querySelector(".xterm-helper-textarea").dispatchEvent(paste);
+      },
+      pushes + "7\n".repeat(60),
+    );
     // As soon as the listing shows: the rows of numbers above the cursor follow "show:" (the
     // echo of the pasted lines has rows of numbers too).
     await page.waitForFunction(

@@ -87,5 +87,8 @@ test("the zip holds the folder, under the name and version", () => {
     .toString()
     .split("\n")
     .filter((entry) => entry !== "" && !entry.endsWith("/"));
-  assert.deepEqual(entries.sort(), filesOf(site).map((file) => `${folder}/${file}`));
+  assert.deepEqual(
+    entries.sort(),
+    filesOf(site).map((file) => `${folder}/${file}`),
+  );
 });

@@ -21,10 +21,11 @@ function setUp(input = []) {
   const view = new DataView(memory.buffer);
   const bytes = new Uint8Array(memory.buffer);
   // iovecs at 0, a result word at 100.
-  const iovecs = (...pieces) => pieces.forEach(([address, length], i) => {
-    view.setUint32(8 * i, address, true);
-    view.setUint32(8 * i + 4, length, true);
-  });
+  const iovecs = (...pieces) =>
+    pieces.forEach(([address, length], i) => {
+      view.setUint32(8 * i, address, true);
+      view.setUint32(8 * i + 4, length, true);
+    });
   return { wasi: wasiImports(() => memory, io), view, bytes, written, asked, iovecs };
 }
 
@@ -33,7 +34,10 @@ test("fd_write hands each piece of output over, and counts the bytes", () => {
   bytes.set(Buffer.from("Hello, world"), 200);
   iovecs([200, 5], [205, 0], [207, 5]);
   assert.equal(wasi.fd_write(1, 0, 3, 100), 0);
-  assert.deepEqual(written, [[1, "Hello"], [1, "world"]]);
+  assert.deepEqual(written, [
+    [1, "Hello"],
+    [1, "world"],
+  ]);
   assert.equal(view.getUint32(100, true), 10);
   assert.equal(wasi.fd_write(0, 0, 1, 100), EBADF);
 });
