@@ -4,8 +4,9 @@
 //   of them, the name of its cache;
 // - SITE/conex-web.html: the whole page in one file that runs from file:// with no server. Its
 //   scripts become data: URLs, imported by one another in place of their files; its styles are
-//   inlined; the modules are base64 in scripts that do not run (the page takes them from there);
-//   the licences of the site (its files named LICENSE*) come first, in a comment.
+//   inlined; the modules are base64 in scripts that do not run (the page takes them from there),
+//   and so are the programs' sources, with their list, as JSON; the favicon is a data: URL; the
+//   licences of the site (its files named LICENSE*) come first, in a comment.
 import { createHash } from "node:crypto";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, posix, relative } from "node:path";
@@ -77,9 +78,22 @@ const programs = files
     const base64 = read(file).toString("base64");
     return `<script type="application/wasm;base64" data-program="${name}">${base64}</script>`;
   });
+replace(/<link rel="icon" href="([^"]+)" type="([^"]+)" \/>/, (_, file, type) => {
+  return `<link rel="icon" href="data:${type};base64,${read(file).toString("base64")}" />`;
+});
+// JSON that cannot end its script element early.
+const scriptJson = (value) => JSON.stringify(value).replaceAll("<", "\\u003c");
+const lists = JSON.parse(read("sources.json").toString("utf8"));
+const sources = Object.fromEntries(
+  [...new Set(Object.values(lists).flat())].map((path) => [
+    path,
+    read(`source/${path}`).toString("utf8"),
+  ]),
+);
+const sourceScript = `<script type="application/json" id="sources">${scriptJson({ lists, files: sources })}</script>`;
 replace(/<script type="module" src="([^"]+)"><\/script>/, (_, file) => {
   const text = withInlinedImports(read(file).toString("utf8"), posix.dirname(file));
-  return `<script type="module">\n${text}</script>\n    ${programs.join("\n    ")}`;
+  return `${sourceScript}\n    <script type="module">\n${text}</script>\n    ${programs.join("\n    ")}`;
 });
 // The page that is already one file does not offer itself for download.
 replace(/\s*<p id="one-file">[^]*?<\/p>/, "");

@@ -2,8 +2,9 @@
 // typed characters are echoed and gathered in a line, Backspace takes the last one back, Enter
 // hands the line over with its line end, and Ctrl-D hands over what is typed so far without a
 // line end; on an empty line that is nothing, which the program reads as the end of its input.
-// A character is one byte, in ISO-8859-1; other characters, control keys and the escape
-// sequences of keys (arrows, function keys) are ignored, and what follows them is typed.
+// A character is one byte, in ISO-8859-1; control keys and the escape sequences of keys (arrows,
+// function keys) are ignored, and what follows them is typed. A character outside ISO-8859-1 is
+// refused: the line stays as it was, and the page is told.
 
 const ENTER = "\r";
 const CTRL_D = "\x04";
@@ -11,10 +12,12 @@ const BACKSPACE = ["\x7f", "\b"];
 const ESCAPE = "\x1b";
 const LINE_END = 0x0a;
 
+const LAST_OF_LATIN1 = 0xff;
+
 // The byte of a printable character of ISO-8859-1, null for any other character.
 function byteOf(character) {
   const code = character.codePointAt(0);
-  const printable = (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= 0xff);
+  const printable = (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && code <= LAST_OF_LATIN1);
   return printable ? code : null;
 }
 
@@ -39,11 +42,14 @@ export class LineDiscipline {
   #line = [];
   #echo;
   #handOver;
+  #refuse;
 
-  // echo(text) shows text on the terminal; handOver(bytes) gives bytes to the program.
-  constructor(echo, handOver) {
+  // echo(text) shows text on the terminal; handOver(bytes) gives bytes to the program;
+  // refuse(character) is told of a character that has no byte in ISO-8859-1.
+  constructor(echo, handOver, refuse = () => {}) {
     this.#echo = echo;
     this.#handOver = handOver;
+    this.#refuse = refuse;
   }
 
   // Takes what the terminal sends for keys typed or text pasted.
@@ -72,6 +78,7 @@ export class LineDiscipline {
       this.#echo("\b \b");
     } else {
       const byte = byteOf(character);
+      if (byte === null && character.codePointAt(0) > LAST_OF_LATIN1) this.#refuse(character);
       if (byte === null) return;
       this.#line.push(byte);
       this.#echo(character);

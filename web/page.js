@@ -3,8 +3,12 @@
 import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
 import { answerInput, newInputMemory } from "./input_channel.js";
+import { explain } from "./explain.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { Screen } from "./screen.js";
+import { SourceView } from "./source_view.js";
+import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
+import { latin1, Transcript } from "./transcript.js";
 import { TypedInput } from "./typed_input.js";
 
 const chooser = document.querySelector("#program");
@@ -12,6 +16,11 @@ const startButton = document.querySelector("#start");
 const endButton = document.querySelector("#end-of-input");
 const status = document.querySelector("#status");
 const how = document.querySelector("#how");
+const notice = document.querySelector("#notice");
+const copyButton = document.querySelector("#copy-transcript");
+const screenReader = document.querySelector("#screen-reader");
+const workspace = document.querySelector("#workspace");
+const explanations = JSON.parse(document.querySelector("#explanations").textContent);
 const programs = [...chooser.options].map((option) => option.value);
 
 // How a read of standard input waits (worker.js): through JavaScript Promise Integration where
@@ -37,12 +46,12 @@ const terminal = new Terminal({
   convertEol: true,
   scrollback: 10000,
   fontSize: fontSize(),
+  theme: THEME,
 });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
-terminal.open(document.querySelector("#terminal"));
-// For the browser test, and for the console of the browser's developer tools.
-window.terminal = terminal;
+const terminalElement = document.querySelector("#terminal");
+terminal.open(terminalElement);
 
 function fitWidth() {
   terminal.options.fontSize = fontSize();
@@ -59,23 +68,23 @@ const REVERSE_WRAPAROUND = "\x1b[?45h";
 terminal.write(REVERSE_WRAPAROUND);
 const screen = new Screen(terminal, () => terminal.write(REVERSE_WRAPAROUND));
 
-// Each byte is shown as the character of ISO-8859-1 with its number.
-function latin1(bytes) {
-  let text = "";
-  for (let i = 0; i < bytes.length; i += 8192) {
-    text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-  }
-  return text;
-}
-
 // The program running, or the one that ran last.
 let run = null;
 
+const BELL = "\x07";
+
 const line = new LineDiscipline(
-  (text) => screen.write(run.screen, text),
+  (text) => {
+    run.transcript.echo(text);
+    screen.write(run.screen, text);
+  },
   (bytes) => {
     run.typed.add(bytes);
     answer(run);
+  },
+  (character) => {
+    screen.write(run.screen, BELL);
+    say(`${character} cannot be typed: the programs read ISO-8859-1`);
   },
 );
 terminal.onData((data) => {
@@ -86,6 +95,58 @@ function show(text, state) {
   status.textContent = text;
   status.dataset.state = state;
 }
+
+// One line in the status area, below the program's state.
+function say(text) {
+  notice.textContent = text;
+}
+
+function copy(text, what) {
+  navigator.clipboard.writeText(text).then(
+    () => say(`Copied ${what}.`),
+    () => say("The browser did not let the page copy: its clipboard needs https or 127.0.0.1."),
+  );
+}
+
+flashOnBell(terminal, terminalElement);
+takePageKeys(
+  terminal,
+  () => document.querySelector("#controls").focus(),
+  (text) => copy(text, "the selection"),
+);
+copyButton.addEventListener("click", () => {
+  const text = run.transcript.text();
+  copy(text, `the transcript of ${run.program}, ${text.split("\n").length} lines`);
+});
+screenReader.addEventListener("change", () => {
+  terminal.options.screenReaderMode = screenReader.checked;
+});
+
+const sourceView = new SourceView(
+  document.querySelector("#source-file"),
+  document.querySelector("#source-intro"),
+  document.querySelector("#source-text"),
+);
+function showProgram() {
+  explain(document.querySelector("#about"), explanations, chooser.value);
+  sourceView.showProgram(chooser.value);
+}
+chooser.addEventListener("change", showProgram);
+
+// On a narrow screen the terminal and the source take turns.
+const viewButtons = { terminal: "#show-terminal", source: "#show-source" };
+function showView(view) {
+  workspace.dataset.view = view;
+  for (const [name, button] of Object.entries(viewButtons)) {
+    document.querySelector(button).setAttribute("aria-pressed", String(name === view));
+  }
+}
+for (const [name, button] of Object.entries(viewButtons)) {
+  document.querySelector(button).addEventListener("click", () => showView(name));
+}
+showView("terminal");
+// A program started shows its terminal.
+startButton.addEventListener("click", () => showView("terminal"));
 
 // Gives the program what it waits for, when something has been handed over.
 function answer(current) {
@@ -127,8 +188,11 @@ function finish(current, text) {
 
 function receive(current, message) {
   if (current.ended) return;
-  if (message.kind === "output") screen.write(current.screen, latin1(message.bytes));
-  else if (message.kind === "read") waitForUser(current, message.size);
+  if (message.kind === "output") {
+    current.transcript.output(message.bytes);
+    const text = latin1(message.bytes);
+    screen.write(current.screen, message.fd === 2 ? inErrorColour(text) : text);
+  } else if (message.kind === "read") waitForUser(current, message.size);
   else if (message.kind === "exit") {
     finish(current, `${current.program} ended with exit status ${message.status}`);
   } else finish(current, `${current.program} stopped: ${message.message}`);
@@ -162,6 +226,7 @@ async function start() {
     worker: null,
     memory: way === "shared memory" ? newInputMemory() : null,
     typed: new TypedInput(),
+    transcript: new Transcript(),
     asked: 0,
     reads: 0,
     ended: false,
@@ -169,6 +234,8 @@ async function start() {
   run = current;
   line.clear();
   endButton.disabled = false;
+  copyButton.disabled = false;
+  say("");
   show(`${program} is running`, "running");
   terminal.focus();
   let bytes;
@@ -223,6 +290,7 @@ if (way === null) {
     show(`There is no program "${asked}": choose one of the nine and press Start.`, "idle");
   } else show("Choose a program and press Start.", "idle");
 }
+showProgram();
 
 // Offline use after one visit, where the browser allows a service worker (https or 127.0.0.1).
 if (!embedded(programs[0]) && location.protocol.startsWith("http") && navigator.serviceWorker) {

@@ -21,6 +21,8 @@ const TYPES = {
   ".ico": "image/x-icon",
   ".json": "application/json",
   ".webmanifest": "application/manifest+json",
+  ".h": "text/plain; charset=utf-8",
+  ".cpp": "text/plain; charset=utf-8",
 };
 
 const NOSNIFF = { "X-Content-Type-Options": "nosniff" };

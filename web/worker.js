@@ -24,7 +24,8 @@ function readers(way, inputMemory) {
 async function run({ way, bytes, inputMemory }) {
   let instance;
   const io = {
-    // Standard output and standard error share the terminal, as at a console.
+    // Standard output and standard error share the terminal, as at a console; the page draws
+    // standard error in a colour of its own.
     write: (fd, output) => postMessage({ kind: "output", fd, bytes: output }, [output.buffer]),
     read: readers(way, inputMemory),
   };

@@ -36,6 +36,14 @@ const CASES = [
     keys: "a\u20ac\t\x03b\r",
     pieces: ["ab\n"],
     echo: "ab\r\n",
+    refused: ["\u20ac"],
+  },
+  {
+    name: "a character beyond the 16 bits of one code unit is refused once",
+    keys: "a\u{1f600}\u0100b\x85\r",
+    pieces: ["ab\n"],
+    echo: "ab\r\n",
+    refused: ["\u{1f600}", "\u0100"],
   },
   {
     name: "a key's escape sequence is ignored",
@@ -75,17 +83,20 @@ const CASES = [
   },
 ];
 
-for (const { name, keys, pieces, echo } of CASES) {
+for (const { name, keys, pieces, echo, refused = [] } of CASES) {
   test(name, () => {
     let echoed = "";
     const handed = [];
+    const told = [];
     const line = new LineDiscipline(
       (text) => (echoed += text),
       (bytes) => handed.push(Buffer.from(bytes).toString("latin1")),
+      (character) => told.push(character),
     );
     for (const data of Array.isArray(keys) ? keys : [keys]) line.type(data);
     assert.deepEqual(handed, pieces);
     assert.equal(echoed, echo);
+    assert.deepEqual(told, refused);
   });
 }
 

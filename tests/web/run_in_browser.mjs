@@ -1,20 +1,24 @@
 // Runs the nine programs in the page, in headless Chromium, typing their sessions through the
-// keyboard, and compares the terminal's text and the exit status the page shows with what the
-// native program gives for the same input at a terminal. A suite picks how the page is reached:
+// keyboard, and compares the session that the page copies as its transcript and the exit status
+// it shows with what the native program gives for the same input at a terminal. A suite picks
+// how the page is reached, or what else of it is checked:
 //   jspi        each program's sessions, the page served with no special header, so that a
 //               read waits through JSPI;
 //   fallback    the same, served cross-origin isolated, with JSPI taken from the browser before
 //               the page's scripts run, so that a read waits on shared memory; and the sentence
 //               that says why nothing runs when neither way is there;
 //   everywhere  a reload with the server stopped after one visit, the page in one file from
-//               file://, ?program=NAME links, a phone's screen, and Start during a long listing.
+//               file://, ?program=NAME links, a phone's screen, and Start during a long listing;
+//   learner     what the page gives beside the terminal (page_checks.mjs): the sources, the
+//               copies of a session, standard error's colour, a character that cannot be typed,
+//               the keyboard alone, and axe-core's rules on a wide screen and a phone's.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
-// programs (program_names); --modules: the node_modules folder that holds playwright-core;
-// --artifacts: where a failure leaves a picture of the page;
-// --screenshots: where the everywhere suite leaves pictures of the page after a session of
-// trabble8 (web-page.png) and of trabble6 on a phone (web-page-phone.png).
+// programs (program_names); --modules: the node_modules folder that holds playwright-core and
+// axe-core; --artifacts: where a failure leaves a picture of the page; --screenshots: where the
+// learner suite leaves pictures of the page during a session of trabble8, on a wide screen
+// (web-page.png) and on a phone's (web-page-phone.png).
 // PROGRAM ...: the programs of the jspi and fallback suites (all the build's by default).
 import { mkdirSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -22,6 +26,17 @@ import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { serve } from "../../web/serve.mjs";
+import {
+  checkAccessibility,
+  checkCopies,
+  checkColours,
+  checkKeyboardPath,
+  checkRefusedCharacter,
+  checkSources,
+  checkViews,
+  copiedTranscript,
+  trimmedRows,
+} from "./page_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
 
@@ -49,33 +64,12 @@ const BROWSER_FLAGS = [
   "--disable-sync",
 ];
 const WIDE = { width: 1000, height: 720 };
+const WIDER = { width: 1400, height: 900 };
 const PHONE = { width: 390, height: 844 };
+const AXE = join(options.modules, "axe-core", "axe.min.js");
 
 // Run before the page's own scripts: a browser without JavaScript Promise Integration.
 const WITHOUT_JSPI = "delete WebAssembly.Suspending; delete WebAssembly.promising;";
-
-// The terminal's rows, a row the terminal wrapped joined to the one before, with the blanks at
-// their ends and the empty rows at the end left out.
-async function screenRows(page) {
-  const rows = await page.evaluate(() => {
-    const buffer = window.terminal.buffer.active;
-    const joined = [];
-    for (let i = 0; i < buffer.length; ++i) {
-      const line = buffer.getLine(i);
-      const text = line.translateToString(false);
-      if (line.isWrapped && joined.length > 0) joined[joined.length - 1] += text;
-      else joined.push(text);
-    }
-    return joined;
-  });
-  return trimmedRows(rows);
-}
-
-function trimmedRows(rows) {
-  const trimmed = rows.map((row) => row.trimEnd());
-  while (trimmed.length > 0 && trimmed[trimmed.length - 1] === "") trimmed.pop();
-  return trimmed;
-}
 
 async function waitForState(page, state) {
   await page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
@@ -100,23 +94,28 @@ function firstDifference(got, expected) {
 }
 
 async function expectScreen(page, expected) {
-  const rows = await screenRows(page);
-  const expectedRows = trimmedRows(expected.split("\n"));
+  const rows = trimmedRows(await copiedTranscript(page));
+  const expectedRows = trimmedRows(expected);
   if (rows.join("\n") !== expectedRows.join("\n")) {
     const difference = firstDifference(rows, expectedRows);
     throw new Error(`the terminal differs from the native program's session, ${difference}`);
   }
 }
 
-// One session of program: Start pressed (unless the page started it), each piece typed once the
-// program waits for input, then the screen and the exit status compared with the native ones.
-async function runSession(page, program, pieces, { started = false, tapEnd = false } = {}) {
-  const expected = expectedScreen(join(options.native, program), pieces);
+// Start pressed (unless the page started it), and each piece typed once the program waits for
+// input.
+async function typeSession(page, pieces, { started = false, tapEnd = false } = {}) {
   if (!started) await page.click("#start");
   for (const piece of pieces) {
     await waitForState(page, "reading");
     await typePiece(page, piece, { tapEnd });
   }
+}
+
+// One session of program, then the screen and the exit status compared with the native ones.
+async function runSession(page, program, pieces, settings = {}) {
+  const expected = expectedScreen(join(options.native, program), pieces);
+  await typeSession(page, pieces, settings);
   await waitForState(page, "ended");
   await expectScreen(page, expected.screen);
   const status = await page.textContent("#status");
@@ -152,8 +151,10 @@ async function check(context, name, body) {
   }
 }
 
+// A context whose pages may write the clipboard, and the test read it.
 async function newContext(browser, { withoutJspi = false, ...settings } = {}) {
   const context = await browser.newContext({ viewport: WIDE, ...settings });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   if (withoutJspi) await context.addInitScript(WITHOUT_JSPI);
   return context;
 }
@@ -279,10 +280,6 @@ async function linkChecks(context, base) {
     await check(context, "?program=NAME starts the program", async (page) => {
       await page.goto(`${base}?program=trabble8`);
       await runSession(page, "trabble8", SESSIONS.trabble8[0], { started: true });
-      if (options.screenshots) {
-        mkdirSync(options.screenshots, { recursive: true });
-        await page.screenshot({ path: join(options.screenshots, "web-page.png") });
-      }
     }),
     await check(context, "choosing a program updates the address", async (page) => {
       await page.goto(base);
@@ -349,13 +346,6 @@ async function phoneCheck(browser, base) {
     }
     await waitForState(page, "ended");
     await expectScreen(page, expected.screen);
-    if (options.screenshots) {
-      mkdirSync(options.screenshots, { recursive: true });
-      await page.screenshot({
-        path: join(options.screenshots, "web-page-phone.png"),
-        scale: "css",
-      });
-    }
   });
   await context.close();
   return result;
@@ -381,20 +371,12 @@ async function startDuringListing(browser, base) {
       },
       pushes + "7\n".repeat(60),
     );
-    // As soon as the listing shows: the rows of numbers above the cursor follow "show:" (the
-    // echo of the pasted lines has rows of numbers too).
-    await page.waitForFunction(
-      () => {
-        const buffer = window.terminal.buffer.active;
-        let row = buffer.baseY + buffer.cursorY - 1;
-        const text = (at) => buffer.getLine(at)?.translateToString(true) ?? "";
-        if (!/^\d+$/.test(text(row))) return false;
-        while (/^\d+$/.test(text(row))) --row;
-        return text(row).endsWith("show:");
-      },
-      null,
-      { polling: "raf", timeout: 60000 },
-    );
+    // As soon as the listing has begun: the program has written "show:" and a number after
+    // all the pushes; the screen is still drawing the echo of the pasted lines before it.
+    const end = Date.now() + 60000;
+    while (!/q=quit: show:\n\d+\n/.test(await copiedTranscript(page))) {
+      if (Date.now() > end) throw new Error("the listing did not begin");
+    }
     await page.selectOption("#program", "trabble9");
     await page.click("#start");
     await waitForState(page, "reading");
@@ -403,6 +385,84 @@ async function startDuringListing(browser, base) {
   await context.close();
   return result;
 }
+
+// What the page gives beside the terminal, each check on a page of its own.
+async function learnerChecks(browser, base) {
+  const checks = [
+    [
+      "the sources of the nine",
+      WIDER,
+      async (page) => {
+        for (const program of Object.keys(SESSIONS)) {
+          await page.selectOption("#program", program);
+          await checkSources(page, program);
+        }
+      },
+    ],
+    ["copies of a session", WIDER, checkCopies],
+    ["standard error's colour and the scrollbar's", WIDER, checkColours],
+    ["a character outside ISO-8859-1", WIDER, checkRefusedCharacter],
+    ["the keyboard alone", WIDER, checkKeyboardPath],
+    ["a narrow screen's views", PHONE, checkViews],
+    ...[
+      ["wide", WIDER, "web-page.png"],
+      ["phone", PHONE, "web-page-phone.png"],
+    ].map(([name, viewport, picture]) => [
+      `accessibility, ${name}`,
+      viewport,
+      async (page) => {
+        await checkAccessibility(page, AXE, "before a session");
+        await page.selectOption("#program", "trabble8");
+        await typeSession(page, SESSIONS.trabble8[0].slice(0, 9));
+        await waitForState(page, "reading");
+        await checkAccessibility(page, AXE, "during a session");
+        if (options.screenshots && name === "wide") {
+          const shown = "conex/containers/conarr.h";
+          await page.selectOption("#source-file", shown);
+          await page.waitForSelector(`#source-text[data-path="${shown}"]`);
+        }
+        if (options.screenshots) {
+          mkdirSync(options.screenshots, { recursive: true });
+          await page.screenshot({ path: join(options.screenshots, picture) });
+        }
+        await page.check("#screen-reader");
+        await checkAccessibility(page, AXE, "in the screen reader's mode");
+      },
+    ]),
+  ];
+  const results = [];
+  const context = await newContext(browser, { viewport: WIDER });
+  results.push(
+    await check(context, "the sources in the page in one file", async (page) => {
+      await page.goto(pathToFileURL(join(options.page, "conex-web.html")).href);
+      await waitForState(page, "idle");
+      for (const program of Object.keys(SESSIONS)) {
+        await page.selectOption("#program", program);
+        await checkSources(page, program);
+      }
+    }),
+  );
+  await context.close();
+  for (const [name, viewport, body] of checks) {
+    const context = await newContext(browser, { viewport });
+    // Every file the page asks for is there: its favicon among them.
+    const missing = [];
+    context.on("response", (response) => {
+      if (response.status() >= 400) missing.push(`${response.url()} (${response.status()})`);
+    });
+    results.push(
+      await check(context, name, async (page) => {
+        await page.goto(base);
+        await waitForState(page, "idle");
+        await body(page);
+        if (missing.length > 0) throw new Error(`not found: ${missing.join(", ")}`);
+      }),
+    );
+    await context.close();
+  }
+  return results;
+}
+suites.learner = (browser) => served(false, (base) => learnerChecks(browser, base));
 
 const suite = suites[options.suite];
 if (!suite) throw new Error(`run_in_browser.mjs: no suite ${options.suite}`);
