@@ -1,8 +1,9 @@
 #pragma once
 
 // The compiler-specific spellings of the programs, each with a portable form for compilers that
-// have none: a hot function kept out of line, and the count of a number's bits.
+// have none: a hot function kept out of line, and two counts of a number's bits.
 
+#include <cstdint>
 #include <limits>
 
 #if defined(__has_include)
@@ -10,7 +11,7 @@
 #include <version>
 #endif
 #endif
-#if defined(__cpp_lib_int_pow2)
+#if defined(__cpp_lib_int_pow2) || defined(__cpp_lib_bitops)
 #include <bit>
 #endif
 
@@ -39,6 +40,20 @@ inline int bit_width(unsigned nonzero) noexcept {
   int width = 0;
   for (; nonzero != 0; nonzero >>= 1) ++width;
   return width;
+#endif
+}
+
+// The number of 0 bits below the lowest one set, of a value that is not 0: as bit_width, from
+// std::countr_zero (C++20), the compiler, or a loop of shifts.
+inline int trailing_zeros(std::uint64_t nonzero) noexcept {
+#if defined(__cpp_lib_bitops)
+  return std::countr_zero(nonzero);
+#elif defined(__GNUC__)
+  return __builtin_ctzll(nonzero);
+#else
+  int zeros = 0;
+  for (; (nonzero & 1) == 0; nonzero >>= 1) ++zeros;
+  return zeros;
 #endif
 }
 

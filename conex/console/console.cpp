@@ -9,7 +9,7 @@
 namespace conex {
 
 Console::Console(int in, int out) noexcept
-    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_) {}
+    : in_(in), out_(out), next_(input_), end_(input_), output_end_(output_), input_() {}
 
 bool Console::fill() {
   if (input_ended_) return false;
@@ -21,6 +21,7 @@ bool Console::fill() {
   if (input_ended_) return false;  // a read error ends the input as its end does
   next_ = input_;
   end_ = input_ + got;
+  input_[got] = '\0';
   return true;
 }
 
@@ -82,6 +83,30 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
   } while (fill());
   field[length] = '\0';
   return !input_status_.failed;  // a line that a read error cut short is not one
+}
+
+// An entry that reaches the end of the bytes read: the scan goes on in each block read after
+// them, where the block before left it. One that a read error cut short is not an entry.
+Console::Scan Console::scan_int_across_refills(int& value) {
+  decimal::ScanState state;
+  decimal::ScanResult scan{};
+  for (;;) {
+    if (next_ == end_ && !fill()) {
+      scan = decimal::end_scan(state, next_);
+      break;
+    }
+    scan = decimal::scan_int(state, next_, end_);
+    if (scan.scan != Scan::incomplete) {
+      line_started_ = true;
+      break;
+    }
+    line_started_ = end_[-1] != '\n';  // as get leaves it after the last byte taken
+    next_ = end_;
+  }
+  next_ = scan.stop;
+  if (input_status_.failed) return Scan::end_of_input;
+  if (scan.scan == Scan::number) value = scan.value;
+  return scan.scan;
 }
 
 }  // namespace conex

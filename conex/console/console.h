@@ -1,8 +1,6 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -36,12 +34,9 @@ class Console {
   // What get gives once the input has ended.
   static constexpr int no_byte = -1;
 
-  // The outcome of reading a decimal integer.
-  enum class Scan {
-    number,        // a number that fits an int
-    not_a_number,  // no digit where one must be, or a number outside the range of int
-    end_of_input,  // the input ended, or a read error came, before the entry was complete
-  };
+  // The outcome of reading a decimal integer: number, not_a_number or end_of_input, never
+  // incomplete.
+  using Scan = decimal::Scan;
 
   // Reads the file descriptor `in` and writes to the file descriptor `out`.
   Console(int in, int out) noexcept;
@@ -124,18 +119,7 @@ class Console {
   void write_past_buffer(std::string_view text);
   void write_bytes(const char* bytes, std::size_t size) noexcept;
   bool read_line_across_refills(char* field, std::size_t size);
-
-  // The next byte as 0 to 255, left in the input; no_byte when the input has ended.
-  int look() {
-    if (next_ == end_ && !fill()) return no_byte;
-    return static_cast<unsigned char>(*next_);
-  }
-  // Consumes the byte that look gave, and looks at the one after it.
-  int take_and_look() {
-    line_started_ = *next_ != '\n';
-    ++next_;
-    return look();
-  }
+  Scan scan_int_across_refills(int& value);
 
   static constexpr std::size_t buffer_size = 1 << 16;
 
@@ -149,11 +133,14 @@ class Console {
   StreamStatus input_status_;
   bool input_ended_ = false;
   bool line_started_ = false;
-  // The bytes read and not yet consumed.
+  // The bytes read and not yet consumed, followed by a zero byte that ends every scan over
+  // them (*end_ == '\0'), as decimal::scan_int needs.
   const char* next_;
   const char* end_;
   char* output_end_;
-  char input_[buffer_size];
+  // The bytes read, the zero byte after them, and room to read a word of eight bytes from any
+  // of them; all set, so that no word holds an indeterminate byte.
+  char input_[buffer_size + 8];
   // Last, so that a write past it would show beyond the object.
   char output_[buffer_size];
 };
@@ -161,23 +148,16 @@ class Console {
 // A program may keep its console in static storage: nothing then runs at its end.
 static_assert(std::is_trivially_destructible_v<Console>);
 
-// Byte by byte, as "%d" reads: blanks, an optional sign, then digits, whose value is held up to
-// just past the range of int, so that no number of any length wraps around into that range.
+// Most entries lie whole in the bytes already read: they are scanned there, eight digits at a
+// time, and only an entry that reaches the end of those bytes is scanned again from its start,
+// across refills.
 inline Console::Scan Console::scan_int(int& value) {
-  int byte = look();
-  while (decimal::is_space(byte)) byte = take_and_look();
-  if (byte == no_byte) return Scan::end_of_input;
-  const bool negative = byte == '-';
-  if (negative || byte == '+') byte = take_and_look();
-  bool any_digit = false;
-  std::uint64_t magnitude = 0;
-  for (; decimal::is_digit(byte); byte = take_and_look()) {
-    any_digit = true;
-    magnitude = std::min(magnitude * 10 + static_cast<unsigned>(byte - '0'), decimal::past_int);
-  }
-  if (byte != no_byte) line_started_ = true;            // the byte after the entry was looked at
-  if (input_status_.failed) return Scan::end_of_input;  // a read error cut the entry short
-  if (!any_digit || !decimal::to_int(negative, magnitude, value)) return Scan::not_a_number;
+  const decimal::ScanResult scan = decimal::scan_int(next_, end_);
+  if (scan.scan == Scan::incomplete) return scan_int_across_refills(value);
+  line_started_ = true;
+  next_ = scan.stop;
+  if (scan.scan == Scan::not_a_number) return Scan::not_a_number;
+  value = scan.value;
   return Scan::number;
 }
 

@@ -6,9 +6,10 @@
 
 #include "conex/common/compiler.h"
 
-// Decimal text of an int, read and written as the dialogue does. The console scans the digits
-// byte by byte (Console::scan_int); they are written eight at a time from one 64-bit word, which
-// the tests check against the standard conversion (std::to_chars).
+// Decimal text of an int, read and written as the dialogue does: functions over byte ranges, and
+// for a scan that goes on across the blocks read, the state it has come to. Both take eight digits
+// at a time in one 64-bit word; the tests check each against its plain form (a byte loop for the
+// scan, std::to_chars for the printing).
 namespace conex::decimal {
 
 // The blanks that a number may have before it: \t \n \v \f \r and the space.
@@ -16,10 +17,10 @@ constexpr bool is_space(int byte) noexcept { return byte == ' ' || (byte >= '\t'
 
 constexpr bool is_digit(int byte) noexcept { return static_cast<unsigned>(byte - '0') < 10; }
 
-// A magnitude past that of every int, at which a scan holds a longer number.
-inline constexpr std::uint64_t past_int = std::uint64_t{2147483648} + 1;
+// The most digits of an int after its leading zeros; a magnitude of that many is held exactly.
+inline constexpr int max_digits = 10;
 
-// The int of a sign and a magnitude; false when there is none.
+// The int of a sign and a magnitude of at most max_digits digits; false when there is none.
 constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
   constexpr std::uint64_t largest = 2147483647;
   if (magnitude > largest + static_cast<std::uint64_t>(negative)) return false;
@@ -29,6 +30,15 @@ constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexce
 }
 
 inline constexpr std::uint64_t each_byte = 0x0101010101010101;
+
+// Eight bytes as one word, the first of them in its lowest byte: by shifts, so that the word means
+// the same on any byte order; compilers make one load of them where the order is that one.
+inline std::uint64_t eight_bytes(const char* at) noexcept {
+  const auto byte = [at](int i) {
+    return std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  };
+  return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
 
 // Puts the eight bytes of `word` at `at`, its lowest byte first: by shifts, so that they mean the
 // same on any byte order; compilers make one store of them where the order is that one.
@@ -46,6 +56,159 @@ inline void put_eight_bytes(char* at, std::uint64_t word) noexcept {
 
 inline constexpr unsigned powers_of_ten[] = {1,      10,      100,      1000,      10000,
                                              100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The digit test and the conversion below are SWAR (SIMD within a register): the eight bytes of
+// one word are tested and added up as lanes at once, with no branch on each byte.
+
+// How many of the eight bytes of `word` (eight_bytes), from the first, are digits. A byte XOR '0'
+// is below 10 exactly when it is a digit; any other byte has its high bit set in that value or in
+// that value plus 0x76. A carry out of a byte reaches only the bytes after it, which no longer
+// count once it is not a digit.
+inline int leading_digits(std::uint64_t word) noexcept {
+  const std::uint64_t offset = word ^ (each_byte * '0');
+  const std::uint64_t not_digit = (offset | (offset + each_byte * 0x76)) & (each_byte * 0x80);
+  return not_digit == 0 ? 8 : trailing_zeros(not_digit) / 8;
+}
+
+// The value of the first `count` (0 to 8) bytes of `word`, which are digits. They are moved to
+// the top of the word, behind zeros that count as leading digits, and added up in pairs, then
+// in fours, then all eight (in two shifts, as one of 64 bits would be undefined): the SWAR
+// conversion with the multipliers 2561, 6553601 and 42949672960001 of Daniel Lemire's
+// "Quickly parsing eight digits" (2018).
+inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
+  const int unused = 8 * (8 - count);
+  word = ((word & (each_byte * 0x0F)) << (unused / 2)) << (unused - unused / 2);
+  word = (word * (10 * 0x100 + 1)) >> 8;
+  word = ((word & 0x00FF00FF00FF00FF) * (100 * 0x10000 + 1)) >> 16;
+  return static_cast<std::uint32_t>(((word & 0x0000FFFF0000FFFF) * (10000 * 0x100000000 + 1)) >>
+                                    32);
+}
+
+// What a scan of an entry found.
+enum class Scan {
+  number,        // a number that fits an int
+  not_a_number,  // no digit where one must be, or a number outside the range of int
+  incomplete,    // the bytes ended where more bytes could still continue the entry
+  end_of_input,  // the input ended, or a read error came, before the entry was complete
+};
+
+struct ScanResult {
+  Scan scan;
+  int value;         // when scan is Scan::number
+  const char* stop;  // the first byte that cannot continue the entry; `last` when incomplete
+};
+
+// How far an entry has come, for a scan that goes on in the bytes that come next: it starts
+// with blanks, then an optional sign, then digits; the digits after the leading zeros are
+// added up in `magnitude` and counted (once there are more than max_digits, only that there
+// are more).
+struct ScanState {
+  enum class Part : unsigned char { blanks, sign, digits };
+  Part part = Part::blanks;
+  bool negative = false;
+  int significant = 0;
+  std::uint64_t magnitude = 0;
+};
+
+// The outcome of an entry whose digits end after `significant` of them.
+constexpr ScanResult number_or_not(bool negative, std::ptrdiff_t significant,
+                                   std::uint64_t magnitude, const char* stop) noexcept {
+  int value = 0;
+  const bool fits = significant <= max_digits && to_int(negative, magnitude, value);
+  return {fits ? Scan::number : Scan::not_a_number, value, stop};
+}
+
+// The run of digits at `at`, added to `magnitude`; where it ends. Eight bytes at a time, without
+// a branch on the number's width, which varies from number to number; a longer number wraps
+// `magnitude` around, and its count of digits then puts it out of range. The zero byte after
+// the text ends the run.
+struct Digits {
+  const char* end;
+  std::uint64_t magnitude;
+};
+
+inline Digits add_digits(const char* at, std::uint64_t magnitude) noexcept {
+  int count = 0;
+  do {
+    const std::uint64_t word = eight_bytes(at);
+    count = leading_digits(word);
+    magnitude = magnitude * powers_of_ten[count] + value_of_digits(word, count);
+    at += count;
+  } while (count == 8);
+  return {at, magnitude};
+}
+
+// Reads an optionally signed decimal integer after blanks, as "%d" does, from the text
+// [first, last): the entry that lies in it from its start. Incomplete when the text ends where
+// the entry could go on; the scan with a state below then takes it from its start again.
+//
+// The text must be followed by a zero byte and seven more bytes that may be read, all of them
+// set (the console's input buffer has them): the zero byte ends each loop and each run of digits,
+// so that no loop tests for the end, and a word read at the last digits stays within the bytes
+// set. The sign is taken without a branch on it, as numbers of either sign come in any order.
+inline ScanResult scan_int(const char* first, const char* last) noexcept {
+  const char* at = first;
+  while (is_space(*at)) ++at;
+  const bool negative = *at == '-';
+  at += static_cast<int>(negative || *at == '+');
+  if (!is_digit(*at)) {
+    if (at == last) return {Scan::incomplete, 0, last};
+    return {Scan::not_a_number, 0, at};
+  }
+  while (*at == '0') ++at;
+  const Digits digits = add_digits(at, 0);
+  if (digits.end == last) return {Scan::incomplete, 0, last};
+  return number_or_not(negative, digits.end - at, digits.magnitude, digits.end);
+}
+
+// The same scan over the text [first, last), which is followed as above, going on from `state`,
+// where the bytes before them left the entry: for an entry that goes on across the blocks read.
+// Incomplete when the text ends where the entry could go on, with `state` then telling how far
+// it came, for the scan of the bytes that follow.
+inline ScanResult scan_int(ScanState& state, const char* first, const char* last) noexcept {
+  using Part = ScanState::Part;
+  const char* at = first;
+  if (state.part == Part::blanks) {
+    while (is_space(*at)) ++at;
+    state.negative = *at == '-';
+    const bool sign = state.negative || *at == '+';
+    at += static_cast<int>(sign);
+    if (at == last) {
+      state.part = sign ? Part::sign : Part::blanks;
+      return {Scan::incomplete, 0, last};
+    }
+  }
+  if (state.part != Part::digits) {
+    if (at == last) return {Scan::incomplete, 0, last};
+    if (!is_digit(*at)) return {Scan::not_a_number, 0, at};
+  }
+  if (state.significant == 0) {
+    while (*at == '0') ++at;
+  }
+  const Digits digits = add_digits(at, state.magnitude);
+  const std::ptrdiff_t count = state.significant + (digits.end - at);
+  if (digits.end == last) {
+    state.part = Part::digits;
+    state.significant = static_cast<int>(count <= max_digits ? count : max_digits + 1);
+    state.magnitude = digits.magnitude;
+    return {Scan::incomplete, 0, last};
+  }
+  return number_or_not(state.negative, count, digits.magnitude, digits.end);
+}
+
+// The outcome of an entry that the end of the input ends where `state` left it; `stop` is
+// where the input ended.
+constexpr ScanResult end_scan(const ScanState& state, const char* stop) noexcept {
+  switch (state.part) {
+    case ScanState::Part::blanks:
+      return {Scan::end_of_input, 0, stop};
+    case ScanState::Part::sign:
+      return {Scan::not_a_number, 0, stop};
+    case ScanState::Part::digits:
+      break;
+  }
+  return number_or_not(state.negative, state.significant, state.magnitude, stop);
+}
 
 // The eight decimal digits of `below_10e8`, leading zeros included, as one word whose lowest
 // byte holds the first digit: the two halves of four digits, then their pairs, then the digits
