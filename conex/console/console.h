@@ -150,7 +150,8 @@ static_assert(std::is_trivially_destructible_v<Console>);
 
 // Most entries lie whole in the bytes already read: they are scanned there, eight digits at a
 // time, and only an entry that reaches the end of those bytes is scanned again from its start,
-// across refills.
+// across refills. The word scan reads up to eight bytes past the last byte read: the zero byte
+// and the seven set bytes that input_ keeps after them, before the first read as after each.
 inline Console::Scan Console::scan_int(int& value) {
   const decimal::ScanResult scan = decimal::scan_int(next_, end_);
   if (scan.scan == Scan::incomplete) return scan_int_across_refills(value);
