@@ -1,6 +1,6 @@
 # Installs the library component of a build into a prefix of its own and checks that every place which
 # states the version gives the project's: conex/version.h, the package's version file, the
-# pkg-config file and the newest entry of CHANGELOG.md.
+# pkg-config file and the newest released entry of CHANGELOG.md.
 # Run with cmake -P, given BUILD_DIR, SOURCE_DIR, VERSION (the project's) and WORK_DIR.
 
 cmake_minimum_required(VERSION 3.22)
@@ -61,8 +61,9 @@ read_match(${config_version} "^set\\(PACKAGE_VERSION \"([^\"]*)\"\\)$" stated)
 expect_version("conexConfigVersion.cmake" "${stated}")
 read_match(${pc} "^Version: (.*)$" stated)
 expect_version("conex.pc" "${stated}")
-read_match(${SOURCE_DIR}/CHANGELOG.md "^## (.*)$" stated)
-expect_version("the newest entry of CHANGELOG.md" "${stated}")
+# An "Unreleased" entry above it gathers the changes since, and names no version.
+read_match(${SOURCE_DIR}/CHANGELOG.md "^## ([0-9].*)$" stated)
+expect_version("the newest released entry of CHANGELOG.md" "${stated}")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 if(failures)
