@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_names.h"  // written by the build
 #include "tests/support/run_program.h"
 #include "tests/support/same_bytes.h"
 #include "tests/support/scratch_file.h"
@@ -184,9 +185,7 @@ TEST_P(NonBlockingOutput, BehindAFullPipeReadLateAndSlowlyWritesWhatABlockingOne
   EXPECT_EQ(waited.status, blocking.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NonBlockingOutput,
-                         testing::Values("lumisk1", "lumisk2", "lumisk3", "pelvane", "trabble4",
-                                         "trabble6", "trabble7", "trabble8", "trabble9"),
+INSTANTIATE_TEST_SUITE_P(Programs, NonBlockingOutput, testing::ValuesIn(program_names),
                          program_name);
 
 // At a terminal the listings pass the terminal's buffer many times over while the test does not
