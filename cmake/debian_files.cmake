@@ -1,10 +1,11 @@
 # Run by CPack on the staged install of each Debian package (CPACK_PRE_BUILD_SCRIPTS): each
-# package gets its own copyright file (LICENSE) and changelog.gz (the newest entry of
+# package gets its own copyright file (LICENSE) and changelog.gz (the newest released entry of
 # CHANGELOG.md in Debian's form, compressed as Debian asks) in /usr/share/doc/PACKAGE/, in place
 # of the install's share/doc/conex/ with LICENSE and CHANGELOG.md, which both packages would
 # hold. The static libraries lose their debug information, as Debian's do.
 
-# The newest entry's items of CHANGELOG.md, each wrapped to 76 columns as "  * item".
+# The newest released entry's items of CHANGELOG.md, each wrapped to 76 columns as "  * item";
+# an "Unreleased" entry above it is not counted.
 # A semicolon of the text stands as the byte 1 while the text is a CMake list.
 string(ASCII 1 semicolon)
 file(READ ${CONEX_SOURCE_DIR}/CHANGELOG.md text)
@@ -14,7 +15,7 @@ set(items "")
 set(item "")
 set(entries 0)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^## ")
+  if(line MATCHES "^## [0-9]")
     math(EXPR entries "${entries} + 1")
   elseif(entries EQUAL 1 AND line MATCHES "^- (.*)$")
     list(APPEND items "${item}")
