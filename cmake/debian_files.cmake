@@ -2,7 +2,8 @@
 # package gets its own copyright file (LICENSE) and changelog.gz (the newest released entry of
 # CHANGELOG.md in Debian's form, compressed as Debian asks) in /usr/share/doc/PACKAGE/, in place
 # of the install's share/doc/conex/ with LICENSE and CHANGELOG.md, which both packages would
-# hold. The static libraries lose their debug information, as Debian's do.
+# hold. The programs' package gets its lintian override. The static libraries lose their debug
+# information, as Debian's do.
 
 # The newest released entry's items of CHANGELOG.md, each wrapped to 76 columns as "  * item";
 # an "Unreleased" entry above it is not counted.
@@ -66,6 +67,13 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   execute_process(COMMAND ${GZIP} -9nf ${docs}/changelog RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "gzip failed on ${docs}/changelog")
+  endif()
+  # The one lintian override, with its reason beside it, which lintian shows with the tag.
+  if(component STREQUAL "programs")
+    file(WRITE ${root}/share/lintian/overrides/${package}
+         "# Autor is the German word for author, with which trabble4 and trabble8 ask for a book.\n"
+         "spelling-error-in-binary Autor Author [usr/bin/trabble4]\n"
+         "spelling-error-in-binary Autor Author [usr/bin/trabble8]\n")
   endif()
   file(GLOB_RECURSE archives ${root}/*.a)
   foreach(archive IN LISTS archives)
