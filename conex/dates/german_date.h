@@ -14,7 +14,7 @@
 namespace conex {
 
 /// A Date written in a German form: the short day.month.year (27.11.1999) or the long form with
-/// the month's name (27\. November 1999). The form is one setting for the whole class, chosen by
+/// the month's name (27.\ November 1999). The form is one setting for the whole class, chosen by
 /// set_long_form and read when a date is written, so it applies to every GermanDate alike,
 /// whenever it was made. A GermanDate adds no fields and no virtual functions: it is the same
 /// three integers as a Date, and a copy into a Date is a plain Date.
