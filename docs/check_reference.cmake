@@ -1,6 +1,6 @@
 # Fails when a page of the generated API reference links to a page that is not there, or to an
 # anchor that its page lacks (Doxygen links members that it leaves out of their class's page):
-#   cmake -DHTML=FOLDER -P check_links.cmake
+#   cmake -DHTML=FOLDER -P check_reference.cmake
 cmake_minimum_required(VERSION 3.22)
 file(GLOB pages RELATIVE ${HTML} ${HTML}/*.html)
 foreach(page IN LISTS pages)
