@@ -1,5 +1,7 @@
 # Fails when a page of the generated API reference links to a page that is not there, or to an
-# anchor that its page lacks (Doxygen links members that it leaves out of their class's page):
+# anchor that its page lacks (Doxygen links members that it leaves out of their class's page),
+# and when a summary in the lists of classes and files is cut inside parentheses (Doxygen ends
+# an automatic summary at a dot and a space, as in "27. November"):
 #   cmake -DHTML=FOLDER -P check_reference.cmake
 cmake_minimum_required(VERSION 3.22)
 file(GLOB pages RELATIVE ${HTML} ${HTML}/*.html)
@@ -28,6 +30,20 @@ foreach(page IN LISTS pages)
     endif()
   endforeach()
 endforeach()
+foreach(list annotated.html files.html)
+  file(READ ${HTML}/${list} text)
+  string(REGEX MATCHALL "<td class=\"desc\">[^\n]*</td>" summaries "${text}")
+  foreach(summary IN LISTS summaries)
+    string(REGEX REPLACE "<[^>]*>" "" summary "${summary}")
+    string(REGEX REPLACE "[^(]" "" opened "${summary}")
+    string(REGEX REPLACE "[^)]" "" closed "${summary}")
+    string(LENGTH "${opened}" opened)
+    string(LENGTH "${closed}" closed)
+    if(NOT opened EQUAL closed)
+      string(APPEND dead "\n  ${list}: a summary cut short: ${summary}")
+    endif()
+  endforeach()
+endforeach()
 if(dead)
-  message(FATAL_ERROR "The API reference has dead links:${dead}")
+  message(FATAL_ERROR "The API reference has dead links or cut summaries:${dead}")
 endif()
