@@ -2,8 +2,8 @@
 // the page cross-origin isolated (in a browser without JSPI the programs' input waits on shared
 // memory, which needs it).
 //   node serve.mjs [--no-isolation] FOLDER [PORT]
-// serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation leaves out
-// the two headers, to show the page as a server without them would.
+// serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation, anywhere
+// among the words, leaves out the two headers, to show the page as a server without them would.
 import { open, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
@@ -112,10 +112,18 @@ function refuse(line) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const usage = "usage: node serve.mjs [--no-isolation] FOLDER [PORT]";
+  // The option may stand anywhere; a word that starts with "--" is an option, any other one of
+  // the two places.
   const words = process.argv.slice(2);
-  const isolation = words[0] !== "--no-isolation";
-  const [root, port = "0"] = isolation ? words : words.slice(1);
-  if (!root) refuse("usage: node serve.mjs [--no-isolation] FOLDER [PORT]");
+  const places = words.filter((word) => !word.startsWith("--"));
+  const unknown = [...words.filter((word) => word.startsWith("--")), ...places.slice(2)].find(
+    (word) => word !== "--no-isolation",
+  );
+  if (unknown !== undefined) refuse(`serve.mjs: unknown word "${unknown}"; ${usage}`);
+  const isolation = !words.includes("--no-isolation");
+  const [root, port = "0"] = places;
+  if (!root) refuse(usage);
   const found = await stat(root).catch(() => null);
   if (!found) refuse(`serve.mjs: there is no folder ${root}`);
   if (!found.isDirectory()) refuse(`serve.mjs: ${root} is not a folder`);

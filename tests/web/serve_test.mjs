@@ -45,12 +45,15 @@ function start(t, words, limit) {
 
 const ISOLATION = ["cross-origin-opener-policy", "cross-origin-embedder-policy"];
 
-test("the two isolation headers are sent unless --no-isolation is given", async (t) => {
+test("the two isolation headers are sent unless --no-isolation is given, in any place", async (t) => {
   const folder = folderOf({ "index.html": "<p>page</p>" });
   for (const [words, sent] of [
     [[folder, "0"], true],
     [[folder], true],
     [["--no-isolation", folder, "0"], false],
+    [[folder, "--no-isolation", "0"], false],
+    [[folder, "0", "--no-isolation"], false],
+    [[folder, "--no-isolation"], false],
   ]) {
     const { base } = await start(t, words);
     const response = await fetch(`${base}/`);
@@ -117,11 +120,13 @@ test("a link is followed only to a file inside the folder", async (t) => {
   }
 });
 
-test("a wrong folder or port is refused in one line, with status 2", async () => {
+test("a wrong folder, port or word is refused in one line, with status 2", async () => {
   const folder = folderOf({ file: "file\n" });
   const file = join(folder, "file");
   const missing = join(folder, "missing");
   const port = (word) => `serve.mjs: the port is a decimal number from 0 to 65535, not "${word}"\n`;
+  const unknown = (word) =>
+    `serve.mjs: unknown word "${word}"; usage: node serve.mjs [--no-isolation] FOLDER [PORT]\n`;
   for (const [words, error] of [
     [[missing, "0"], `serve.mjs: there is no folder ${missing}\n`],
     [[file, "0"], `serve.mjs: ${file} is not a folder\n`],
@@ -131,6 +136,13 @@ test("a wrong folder or port is refused in one line, with status 2", async () =>
       port(word),
     ]),
     [[], "usage: node serve.mjs [--no-isolation] FOLDER [PORT]\n"],
+    [["--no-isolation"], "usage: node serve.mjs [--no-isolation] FOLDER [PORT]\n"],
+    ...[
+      [["--verbose", folder, "0"], "--verbose"],
+      [[folder, "0", "--isolation"], "--isolation"],
+      [[folder, "0", "extra"], "extra"],
+      [[folder, "--", "0"], "--"],
+    ].map(([words, word]) => [words, unknown(word)]),
   ]) {
     const server = spawn(process.execPath, [SERVER, ...words], {
       stdio: ["ignore", "pipe", "pipe"],
