@@ -4,7 +4,8 @@
 //   node serve.mjs [--no-isolation] FOLDER [PORT]
 // serves FOLDER and prints its address (PORT 0 or none: a free port); --no-isolation, anywhere
 // among the words, leaves out the two headers, to show the page as a server without them would.
-import { open, realpath, stat } from "node:fs/promises";
+import { constants } from "node:fs";
+import { lstat, open, readlink, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
 import { pipeline } from "node:stream/promises";
@@ -35,25 +36,80 @@ export const ISOLATION_HEADERS = {
 // Whether path is root or lies inside it.
 const inside = (root, path) => path === root || path.startsWith(root + sep);
 
-// The file a request path names inside root, or null for a path that leaves it or is no path.
+// The file a request path names inside root; null for a path that leaves it, undefined for one
+// that is no path (bad percent-encoding, or a NUL, which no file name holds).
 function fileFor(root, url) {
   let path;
   try {
     path = decodeURIComponent(new URL(url, "http://host").pathname);
   } catch {
-    return null;
+    return undefined;
   }
+  if (path.includes("\0")) return undefined;
   const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
   return inside(root, file) ? file : null;
 }
 
-// The status for a file that cannot be opened, by the error's code; any other is 500.
-const FAILED_OPEN = { ENOENT: 404, ENOTDIR: 404, ENAMETOOLONG: 404, EACCES: 403, EPERM: 403 };
-const ANSWERS = { 403: "forbidden\n", 404: "not found\n", 500: "cannot read\n" };
+// The status for a file that cannot be opened, by the error's code; any other is 500. ELOOP: a
+// link swapped in for the file since its real path was taken.
+const FAILED_OPEN = {
+  ENOENT: 404,
+  ENOTDIR: 404,
+  ENAMETOOLONG: 404,
+  ELOOP: 404,
+  ENXIO: 404,
+  EACCES: 403,
+  EPERM: 403,
+};
+const ANSWERS = {
+  400: "bad request\n",
+  403: "forbidden\n",
+  404: "not found\n",
+  500: "cannot read\n",
+};
 
-// root is a real path: a file is served only if its own real path, links followed, lies in it.
-// The file is opened before its size and kind are taken, from the open descriptor, so that the
-// answer is about the file that goes out.
+// Not following a last link, and not waiting for a writer should a named pipe be swapped in
+// after the check: a blocked open would hold one of the few threads that open every file.
+const OPEN_FLAGS = constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBLOCK;
+
+// The path of the file that handle holds open, or null if it is no longer the file at real. On
+// Linux the kernel names the file itself, which no link swapped in later can change (a file
+// removed since is still the one named, with " (deleted)" after it); elsewhere the real path is
+// taken again after the open, and must still lead to this very file.
+async function openedPath(handle, real, opened) {
+  try {
+    return (await readlink(`/proc/self/fd/${handle.fd}`)).replace(/ \(deleted\)$/, "");
+  } catch (error) {
+    if (error.code !== "ENOENT") throw error;
+  }
+  const again = await realpath(real);
+  const found = await lstat(again);
+  return found.dev === opened.dev && found.ino === opened.ino ? again : null;
+}
+
+// Copies size bytes of handle's file to response, no more even if the file has grown since. If
+// it has shrunk, the connection is ended, so that the client sees an answer cut short rather
+// than waiting for the rest, or reading the next answer as part of this one.
+async function send(handle, size, response) {
+  if (size === 0) return response.end();
+  // The stream owns the descriptor from here, and pipeline closes it however the copy ends: a
+  // download cut short leaves nothing open. Such an end is no fault of the server's.
+  const stream = handle.createReadStream({ start: 0, end: size - 1 });
+  const whole = async function* (chunks) {
+    let copied = 0;
+    for await (const chunk of chunks) {
+      copied += chunk.length;
+      yield chunk;
+    }
+    if (copied < size) throw new Error("the file has shrunk");
+  };
+  await pipeline(stream, whole, response).catch(() => response.destroy());
+}
+
+// root is a real path: a file is served only if the file that was opened lies in it, links
+// followed. Its kind is checked before it is opened, so that a named pipe, a socket or a device
+// is never opened, and again from the open descriptor, as are its size and the name it is typed
+// by, so that the answer is about the file that goes out.
 async function respond(root, isolation, request, response) {
   const answer = (status, text, headers = {}) =>
     response
@@ -63,26 +119,28 @@ async function respond(root, isolation, request, response) {
     return answer(405, "", { Allow: "GET, HEAD" });
   }
   const file = fileFor(root, request.url);
+  if (file === undefined) return answer(400, ANSWERS[400]);
   let handle;
   try {
     const real = file && (await realpath(file));
-    if (!real || !inside(root, real)) return answer(404, ANSWERS[404]);
-    handle = await open(real, "r");
-    const found = await handle.stat();
-    if (!found.isFile()) return answer(404, ANSWERS[404]);
+    if (!real || !inside(root, real) || !(await stat(real)).isFile()) {
+      return answer(404, ANSWERS[404]);
+    }
+    handle = await open(real, OPEN_FLAGS);
+    const opened = await handle.stat();
+    const sent = opened.isFile() && (await openedPath(handle, real, opened));
+    if (!sent || !inside(root, sent)) return answer(404, ANSWERS[404]);
     response.writeHead(200, {
       ...(isolation ? ISOLATION_HEADERS : {}),
       ...NOSNIFF,
-      "Content-Type": TYPES[extname(file)] ?? "text/plain; charset=utf-8",
-      "Content-Length": found.size,
+      "Content-Type": TYPES[extname(sent)] ?? "text/plain; charset=utf-8",
+      "Content-Length": opened.size,
       "Cache-Control": "no-cache",
     });
     if (request.method === "HEAD") return response.end();
-    // The stream owns the descriptor from here, and pipeline closes it however the copy ends: a
-    // download cut short leaves nothing open. Such an end is no fault of the server's.
-    const stream = handle.createReadStream();
+    const owned = handle;
     handle = undefined;
-    await pipeline(stream, response).catch(() => {});
+    await send(owned, opened.size, response);
   } catch (error) {
     const status = FAILED_OPEN[error.code] ?? 500;
     if (response.headersSent) response.destroy();

@@ -1,9 +1,17 @@
 // The page's server (web/serve.mjs) as ./run web starts it: a process of its own on 127.0.0.1,
 // at a free port, on a folder made for each test and removed after it.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, truncateSync, writeFileSync } from "node:fs";
-import { connect } from "node:net";
+import { execFileSync, spawn } from "node:child_process";
+import {
+  appendFileSync,
+  mkdirSync,
+  mkdtempSync,
+  rmSync,
+  symlinkSync,
+  truncateSync,
+  writeFileSync,
+} from "node:fs";
+import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, test } from "node:test";
@@ -87,37 +95,178 @@ test("each file goes out with the type of its extension, and text/plain without 
     assert.equal(response.headers.get("x-content-type-options"), "nosniff", name);
     assert.equal(await response.text(), name);
   }
-  for (const [path, method, status] of [
-    ["/missing", "GET", 404],
-    ["/", "POST", 405],
+  for (const [path, method, status, body] of [
+    ["/missing", "GET", 404, "not found\n"],
+    ["/", "POST", 405, ""],
+    ["/index%00.html", "GET", 400, "bad request\n"],
+    ["/%00", "GET", 400, "bad request\n"],
+    ["/%zz", "GET", 400, "bad request\n"],
+    ["/../../../../etc/passwd", "GET", 404, "not found\n"],
+    ["/%2e%2e/%2e%2e/%2e%2e/etc/passwd", "GET", 404, "not found\n"],
+    ["/..%2f..%2f..%2f..%2fetc%2fpasswd", "GET", 404, "not found\n"],
   ]) {
     const response = await fetch(`${base}${path}`, { method });
     assert.equal(response.status, status, `${method} ${path}`);
+    assert.equal(await response.text(), body, `${method} ${path}`);
     assert.equal(response.headers.get("x-content-type-options"), "nosniff", `${method} ${path}`);
   }
 });
 
-test("a link is followed only to a file inside the folder", async (t) => {
+test("a link is followed only to a file inside the folder, and typed by that file's name", async (t) => {
   const outside = folderOf({ secret: "secret\n" });
-  const folder = folderOf({ "page.html": "page\n" });
+  const folder = folderOf({ "page.html": "page\n", "page.css": "p {}\n" });
   mkdirSync(join(folder, "sub"));
   writeFileSync(join(folder, "sub", "inner.txt"), "inner\n");
   symlinkSync(outside, join(folder, "outlink"));
   symlinkSync(join(outside, "secret"), join(folder, "secret"));
   symlinkSync(join(folder, "sub"), join(folder, "sublink"));
   symlinkSync("page.html", join(folder, "samelink.html"));
+  symlinkSync("page.css", join(folder, "fake.html"));
+  symlinkSync("page.html", join(folder, "page"));
   const { base } = await start(t, [folder, "0"]);
-  for (const [path, status, body] of [
-    ["/outlink/secret", 404, "not found\n"],
-    ["/secret", 404, "not found\n"],
-    ["/sublink/inner.txt", 200, "inner\n"],
-    ["/samelink.html", 200, "page\n"],
-    ["/sub/inner.txt", 200, "inner\n"],
+  const [html, css, text] = ["text/html", "text/css", "text/plain"].map(
+    (type) => `${type}; charset=utf-8`,
+  );
+  for (const [path, status, body, type] of [
+    ["/outlink/secret", 404, "not found\n", text],
+    ["/secret", 404, "not found\n", text],
+    ["/sublink/inner.txt", 200, "inner\n", text],
+    ["/samelink.html", 200, "page\n", html],
+    ["/sub/inner.txt", 200, "inner\n", text],
+    ["/fake.html", 200, "p {}\n", css],
+    ["/page", 200, "page\n", html],
   ]) {
     const response = await fetch(`${base}${path}`);
     assert.equal(response.status, status, path);
+    assert.equal(response.headers.get("content-type"), type, path);
     assert.equal(await response.text(), body, path);
   }
+});
+
+// Until it is killed: makes race.txt in folder a file and a link to outside/secret by turns, and
+// sub a folder and a link to outside/sub, each swap as quick as the file system allows.
+const SWAPPER = `
+const { mkdirSync, renameSync, rmSync, symlinkSync, writeFileSync } = require("node:fs");
+const { join } = require("node:path");
+const [folder, outside] = process.argv.slice(1);
+const name = join(folder, "race.txt"), spare = join(folder, "spare");
+const sub = join(folder, "sub"), kept = join(folder, "kept");
+for (;;) {
+  symlinkSync(join(outside, "secret"), spare);
+  renameSync(spare, name);
+  writeFileSync(spare, "inside\\n");
+  renameSync(spare, name);
+  renameSync(sub, kept);
+  symlinkSync(join(outside, "sub"), sub);
+  rmSync(sub);
+  renameSync(kept, sub);
+}`;
+
+test("a link swapped in while a request is served never sends a file outside the folder", async (t) => {
+  const outside = folderOf({ secret: "secret\n" });
+  mkdirSync(join(outside, "sub"));
+  writeFileSync(join(outside, "sub", "race.txt"), "secret\n");
+  const folder = folderOf({ "race.txt": "inside\n" });
+  mkdirSync(join(folder, "sub"));
+  writeFileSync(join(folder, "sub", "race.txt"), "inside\n");
+  const { base } = await start(t, [folder, "0"]);
+  const swapper = spawn(process.execPath, ["-e", SWAPPER, folder, outside], { stdio: "ignore" });
+  t.after(() => swapper.kill());
+  const bodies = new Map();
+  const end = Date.now() + 2000;
+  const client = async (path) => {
+    while (Date.now() < end) {
+      const body = await (await fetch(`${base}${path}`)).text();
+      bodies.set(body, (bodies.get(body) ?? 0) + 1);
+    }
+  };
+  await Promise.all(["/race.txt", "/sub/race.txt"].flatMap((path) => [client(path), client(path)]));
+  assert.equal(bodies.get("secret\n"), undefined, JSON.stringify([...bodies]));
+  assert.ok(bodies.get("inside\n") > 0, JSON.stringify([...bodies]));
+});
+
+test("a named pipe or a socket is refused without being opened, and later requests are answered", async (t) => {
+  const folder = folderOf({ "page.html": "page\n" });
+  execFileSync("mkfifo", [join(folder, "pipe")]);
+  const socket = createServer().listen(join(folder, "socket"));
+  t.after(() => socket.close());
+  const { base } = await start(t, [folder, "0"]);
+  const status = (path) =>
+    fetch(`${base}${path}`, { signal: AbortSignal.timeout(2000) }).then(
+      async (response) => (await response.arrayBuffer(), response.status),
+      (error) => error.name,
+    );
+  // Each blocked open of the pipe would hold one of the four threads that open files.
+  const pipes = await Promise.all(Array.from({ length: 4 }, () => status("/pipe")));
+  assert.deepEqual(pipes, [404, 404, 404, 404]);
+  assert.equal(await status("/socket"), 404);
+  assert.equal(await status("/page.html"), 200);
+});
+
+// Requests path over a connection of its own with headers; once the answer begins, calls
+// begun(), and resolves to the answer's head and body as they came before the connection closed.
+function rawRequest(base, path, headers = {}, begun = () => {}) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(new URL(base).port, "127.0.0.1");
+    const lines = Object.entries({ Host: "127.0.0.1", ...headers }).map(([k, v]) => `${k}: ${v}`);
+    socket.on("connect", () =>
+      socket.write(`GET ${path} HTTP/1.1\r\n${lines.join("\r\n")}\r\n\r\n`),
+    );
+    const chunks = [];
+    socket.once("data", () => begun(socket));
+    socket.on("data", (chunk) => chunks.push(chunk));
+    socket.on("close", () => {
+      const all = Buffer.concat(chunks);
+      const end = all.indexOf("\r\n\r\n");
+      resolve({ head: all.subarray(0, end).toString(), body: all.subarray(end + 4) });
+    });
+    socket.on("error", reject);
+  });
+}
+
+const contentLength = (head) => Number(head.match(/^content-length: (\d+)$/im)?.[1]);
+
+test("a file that grows while it is sent goes out as long as it was when opened", async (t) => {
+  const folder = folderOf({});
+  // Far more than the sockets between the two ends hold, so that the file grows mid-answer;
+  // sparse, so that it takes no room on disk.
+  const file = join(folder, "grows.wasm");
+  writeFileSync(file, "");
+  truncateSync(file, 16 << 20);
+  const { base } = await start(t, [folder, "0"]);
+  const { head, body } = await rawRequest(
+    base,
+    "/grows.wasm",
+    { Connection: "close" },
+    (socket) => {
+      socket.pause();
+      appendFileSync(file, Buffer.alloc(1 << 20, "x"));
+      setTimeout(() => socket.resume(), 100);
+    },
+  );
+  assert.equal(contentLength(head), 16 << 20);
+  assert.equal(body.length, 16 << 20);
+  assert.equal(body.indexOf("x"), -1);
+});
+
+test("a file that shrinks while it is sent ends its connection, as the answer is cut short", async (t) => {
+  const folder = folderOf({});
+  const file = join(folder, "shrinks.wasm");
+  writeFileSync(file, "");
+  truncateSync(file, 16 << 20);
+  const { base } = await start(t, [folder, "0"]);
+  let cut;
+  // Without an end of its own, the connection would stay open for the next request, and the
+  // client would wait for the rest of the answer until the server's idle timeout of 5 s.
+  const { head, body } = await rawRequest(base, "/shrinks.wasm", {}, (socket) => {
+    socket.pause();
+    truncateSync(file, 1 << 20);
+    cut = Date.now();
+    setTimeout(() => socket.resume(), 100);
+  });
+  assert.equal(contentLength(head), 16 << 20);
+  assert.ok(body.length < 16 << 20);
+  assert.ok(Date.now() - cut < 2500, `the connection ended ${Date.now() - cut} ms after the cut`);
 });
 
 test("a wrong folder, port or word is refused in one line, with status 2", async () => {
