@@ -9,6 +9,7 @@ import { lstat, open, readlink, realpath, stat } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
 import { pipeline } from "node:stream/promises";
+import { createGzip } from "node:zlib";
 import { fileURLToPath } from "node:url";
 
 const TYPES = {
@@ -25,6 +26,16 @@ const TYPES = {
   ".h": "text/plain; charset=utf-8",
   ".cpp": "text/plain; charset=utf-8",
 };
+
+// The types that are sent gzipped to a client that takes it: text, and the modules, which
+// shrink to a third.
+const COMPRESSIBLE = [
+  "text/",
+  "application/json",
+  "application/manifest+json",
+  "image/svg+xml",
+  "application/wasm",
+];
 
 const NOSNIFF = { "X-Content-Type-Options": "nosniff" };
 
@@ -83,15 +94,18 @@ async function openedPath(handle, real, opened) {
     if (error.code !== "ENOENT") throw error;
   }
   const again = await realpath(real);
-  const found = await lstat(again);
+  const found = await lstat(again, { bigint: true });
   return found.dev === opened.dev && found.ino === opened.ino ? again : null;
 }
 
-// Copies size bytes of handle's file to response, no more even if the file has grown since. If
-// it has shrunk, the connection is ended, so that the client sees an answer cut short rather
-// than waiting for the rest, or reading the next answer as part of this one.
-async function send(handle, size, response) {
-  if (size === 0) return response.end();
+// Copies size bytes of handle's file to response and closes it, gzipped if gzip, no more even if the file
+// has grown since. If it has shrunk, the connection is ended, so that the client sees an answer
+// cut short rather than waiting for the rest, or reading the next answer as part of this one.
+async function send(handle, size, gzip, response) {
+  if (size === 0) {
+    await handle.close();
+    return response.end();
+  }
   // The stream owns the descriptor from here, and pipeline closes it however the copy ends: a
   // download cut short leaves nothing open. Such an end is no fault of the server's.
   const stream = handle.createReadStream({ start: 0, end: size - 1 });
@@ -103,7 +117,31 @@ async function send(handle, size, response) {
     }
     if (copied < size) throw new Error("the file has shrunk");
   };
-  await pipeline(stream, whole, response).catch(() => response.destroy());
+  const steps = gzip ? [stream, whole, createGzip(), response] : [stream, whole, response];
+  await pipeline(...steps).catch(() => response.destroy());
+}
+
+// Whether an Accept-Encoding header takes gzip: named, or as "*", with a weight above 0.
+function takesGzip(header = "") {
+  const weights = new Map(
+    header.split(",").map((part) => {
+      const [coding, ...parameters] = part.split(";").map((word) => word.trim().toLowerCase());
+      const weight = parameters.find((parameter) => parameter.startsWith("q="));
+      return [coding, weight === undefined ? 1 : Number(weight.slice(2))];
+    }),
+  );
+  return (weights.get("gzip") ?? weights.get("*") ?? 0) > 0;
+}
+
+// Whether a client holds the form of the file with this ETag and modification time: by
+// If-None-Match if it is given, by If-Modified-Since (to the second) if not.
+function fresh(request, etag, modified) {
+  const tags = request.headers["if-none-match"];
+  if (tags !== undefined) {
+    return tags.split(",").some((tag) => ["*", etag].includes(tag.trim().replace(/^W\//, "")));
+  }
+  const since = Date.parse(request.headers["if-modified-since"] ?? "");
+  return since >= Math.floor(modified / 1000) * 1000;
 }
 
 // root is a real path: a file is served only if the file that was opened lies in it, links
@@ -127,20 +165,35 @@ async function respond(root, isolation, request, response) {
       return answer(404, ANSWERS[404]);
     }
     handle = await open(real, OPEN_FLAGS);
-    const opened = await handle.stat();
+    const opened = await handle.stat({ bigint: true });
     const sent = opened.isFile() && (await openedPath(handle, real, opened));
     if (!sent || !inside(root, sent)) return answer(404, ANSWERS[404]);
-    response.writeHead(200, {
+    const type = TYPES[extname(sent)] ?? "text/plain; charset=utf-8";
+    const compressible = COMPRESSIBLE.some((start) => type.startsWith(start));
+    // An empty file would only grow.
+    const gzip = compressible && opened.size > 0n && takesGzip(request.headers["accept-encoding"]);
+    // The file's identity, size and time of change to the nanosecond, and the form it is sent in.
+    const version = [opened.ino, opened.size, opened.mtimeNs].map((n) => n.toString(36));
+    const etag = `"${version.join("-")}${gzip ? "-gzip" : ""}"`;
+    const size = Number(opened.size);
+    const headers = {
       ...(isolation ? ISOLATION_HEADERS : {}),
       ...NOSNIFF,
-      "Content-Type": TYPES[extname(sent)] ?? "text/plain; charset=utf-8",
-      "Content-Length": opened.size,
       "Cache-Control": "no-cache",
+      ETag: etag,
+      "Last-Modified": new Date(Number(opened.mtimeMs)).toUTCString(),
+      ...(compressible ? { Vary: "Accept-Encoding" } : {}),
+    };
+    if (fresh(request, etag, Number(opened.mtimeMs))) return response.writeHead(304, headers).end();
+    response.writeHead(200, {
+      ...headers,
+      "Content-Type": type,
+      ...(gzip ? { "Content-Encoding": "gzip" } : { "Content-Length": size }),
     });
     if (request.method === "HEAD") return response.end();
     const owned = handle;
     handle = undefined;
-    await send(owned, opened.size, response);
+    await send(owned, size, gzip, response);
   } catch (error) {
     const status = FAILED_OPEN[error.code] ?? 500;
     if (response.headersSent) response.destroy();

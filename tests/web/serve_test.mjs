@@ -9,13 +9,16 @@ import {
   rmSync,
   symlinkSync,
   truncateSync,
+  utimesSync,
   writeFileSync,
 } from "node:fs";
+import { request as httpRequest } from "node:http";
 import { connect, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { gunzipSync } from "node:zlib";
 
 const SERVER = fileURLToPath(new URL("../../web/serve.mjs", import.meta.url));
 
@@ -269,6 +272,100 @@ test("a file that shrinks while it is sent ends its connection, as the answer is
   assert.ok(Date.now() - cut < 2500, `the connection ended ${Date.now() - cut} ms after the cut`);
 });
 
+test("an answer carries an ETag and Last-Modified, and a request with a fresh one gets 304", async (t) => {
+  const folder = folderOf({ "page.js": "let page;\n" });
+  const { base } = await start(t, [folder, "0"]);
+  const get = (headers = {}) => fetch(`${base}/page.js`, { headers });
+  const first = await get();
+  const etag = first.headers.get("etag");
+  const modified = first.headers.get("last-modified");
+  assert.match(etag ?? "", /^"[^"]+"$/);
+  assert.equal(new Date(modified).toUTCString(), modified);
+  const earlier = new Date(Date.parse(modified) - 1000).toUTCString();
+  for (const [headers, status] of [
+    [{ "If-None-Match": etag }, 304],
+    [{ "If-None-Match": `W/${etag}` }, 304],
+    [{ "If-None-Match": `"other", ${etag}` }, 304],
+    [{ "If-None-Match": "*" }, 304],
+    [{ "If-None-Match": '"other"' }, 200],
+    [{ "If-Modified-Since": modified }, 304],
+    [{ "If-Modified-Since": earlier }, 200],
+    [{ "If-Modified-Since": "not a date" }, 200],
+    // An ETag that is asked about decides alone.
+    [{ "If-None-Match": '"other"', "If-Modified-Since": modified }, 200],
+  ]) {
+    const response = await get(headers);
+    const said = JSON.stringify(headers);
+    assert.equal(response.status, status, said);
+    assert.equal(await response.text(), status === 200 ? "let page;\n" : "", said);
+    assert.equal(response.headers.get("etag"), etag, said);
+    assert.equal(response.headers.get("cross-origin-opener-policy"), "same-origin", said);
+  }
+  // The same size, written again a moment later: another ETag.
+  writeFileSync(join(folder, "page.js"), "let site;\n");
+  utimesSync(join(folder, "page.js"), new Date(), new Date(Date.now() + 5000));
+  const changed = await get({ "If-None-Match": etag, "If-Modified-Since": modified });
+  assert.equal(changed.status, 200);
+  assert.equal(await changed.text(), "let site;\n");
+  assert.notEqual(changed.headers.get("etag"), etag);
+});
+
+// An answer as it comes, its body not decoded: status, headers and body.
+function plainGet(base, path, method = "GET", headers = {}) {
+  return new Promise((resolve, reject) => {
+    const request = httpRequest(`${base}${path}`, { method, headers }, (response) => {
+      const chunks = [];
+      response.on("data", (chunk) => chunks.push(chunk));
+      response.on("end", () =>
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(chunks),
+        }),
+      );
+    });
+    request.on("error", reject);
+    request.end();
+  });
+}
+
+test("text and modules are compressed with gzip for a client that asks", async (t) => {
+  const script = "export const line = 'a line of the page';\n".repeat(200);
+  const folder = folderOf({ "page.js": script, "icon.png": script, "trabble6.wasm": script });
+  const { base } = await start(t, [folder, "0"]);
+  for (const [path, method, accepted, gzip] of [
+    ["/page.js", "GET", "gzip", true],
+    ["/page.js", "GET", "deflate, gzip;q=0.5, br", true],
+    ["/page.js", "GET", "*", true],
+    ["/trabble6.wasm", "GET", "gzip", true],
+    ["/page.js", "HEAD", "gzip", true],
+    ["/page.js", "GET", "gzip;q=0", false],
+    ["/page.js", "GET", "gzip;q=0, *", false],
+    ["/page.js", "GET", "deflate, br", false],
+    ["/page.js", "GET", undefined, false],
+    ["/icon.png", "GET", "gzip", false],
+  ]) {
+    const headers = accepted === undefined ? {} : { "Accept-Encoding": accepted };
+    const said = `${method} ${path} ${accepted}`;
+    const answer = await plainGet(base, path, method, headers);
+    assert.equal(answer.status, 200, said);
+    assert.equal(answer.headers["content-encoding"], gzip ? "gzip" : undefined, said);
+    assert.equal(answer.headers["content-length"], gzip ? undefined : String(script.length), said);
+    if (method === "HEAD") assert.equal(answer.body.length, 0, said);
+    else assert.equal((gzip ? gunzipSync(answer.body) : answer.body).toString(), script, said);
+    if (path !== "/icon.png") assert.equal(answer.headers.vary, "Accept-Encoding", said);
+    if (gzip) assert.ok(answer.body.length < script.length / 4 || method === "HEAD", said);
+    // Each form of the file has an ETag of its own, which gets 304 when asked for in that form.
+    const plain = await plainGet(base, path);
+    assert.equal(answer.headers.etag !== plain.headers.etag, gzip, said);
+    const again = await plainGet(base, path, method, {
+      ...headers,
+      "If-None-Match": answer.headers.etag,
+    });
+    assert.equal(again.status, 304, said);
+  }
+});
+
 test("a wrong folder, port or word is refused in one line, with status 2", async () => {
   const folder = folderOf({ file: "file\n" });
   const file = join(folder, "file");
@@ -364,7 +461,7 @@ function cutAfterOneByte(base, path) {
   });
 }
 
-test("downloads cut short leave no descriptor open", async (t) => {
+test("downloads cut short, and empty files, leave no descriptor open", async (t) => {
   const folder = folderOf({ "page.html": "page\n" });
   // Far more than the sockets between the two ends hold, so that each download is cut mid-file;
   // sparse, so that it takes no room on disk.
@@ -372,7 +469,10 @@ test("downloads cut short leave no descriptor open", async (t) => {
   writeFileSync(big, "");
   truncateSync(big, 64 << 20);
   const { base, server } = await start(t, [folder, "0"], 60);
+  writeFileSync(join(folder, "empty.js"), "");
   for (let i = 0; i < 100; ++i) await cutAfterOneByte(base, "/big.wasm");
+  // An empty file is answered with no copy at all, which closes it too.
+  for (let i = 0; i < 100; ++i) assert.equal(await (await fetch(`${base}/empty.js`)).text(), "");
   await new Promise((resolve) => setTimeout(resolve, 200));
   assert.equal(server.exitCode, null);
   const response = await fetch(`${base}/page.html`);
