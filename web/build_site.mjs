@@ -1,7 +1,7 @@
 // Finishes the page's folder once every other file is in it:
 //   node build_site.mjs SITE SERVICE_WORKER
-// - SITE/sw.js: the service worker (SERVICE_WORKER) with the list of the site's files and a hash
-//   of them, the name of its cache;
+// - SITE/sw.js: the service worker (SERVICE_WORKER) with the list of the site's files, a hash
+//   of them, the name of its cache, and each file's SHA-256;
 // - SITE/conex-web.html: the whole page in one file that runs from file:// with no server. Its
 //   scripts become data: URLs, imported by one another in place of their files; its styles are
 //   inlined; the modules are base64 in scripts that do not run (the page takes them from there),
@@ -31,9 +31,18 @@ const hash = createHash("sha256");
 for (const file of files) hash.update(`${file}\0${read(file).length}\0`).update(read(file));
 const siteHash = hash.digest("hex").slice(0, 16);
 const listed = ["./", ...files];
+const digests = Object.fromEntries(
+  listed.map((file) => [
+    file,
+    createHash("sha256")
+      .update(read(file === "./" ? "index.html" : file))
+      .digest("hex"),
+  ]),
+);
 writeFileSync(
   join(site, WORKER),
   `const SITE_HASH = "${siteHash}";\nconst SITE_FILES = ${JSON.stringify(listed)};\n` +
+    `const SITE_DIGESTS = ${JSON.stringify(digests)};\n` +
     readFileSync(serviceWorker, "utf8"),
 );
 

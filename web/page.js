@@ -246,6 +246,13 @@ async function start() {
     return;
   }
   if (current.ended) return;
+  // The service worker keeps the rest of the site once a program runs (a page from a file has
+  // none, and may not even ask).
+  if (location.protocol.startsWith("http")) {
+    navigator.serviceWorker?.ready.then((registration) =>
+      registration.active?.postMessage("running"),
+    );
+  }
   current.worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
   current.worker.onmessage = ({ data }) => receive(current, data);
   current.worker.onerror = (event) => {

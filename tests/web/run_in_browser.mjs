@@ -38,6 +38,7 @@ import {
   trimmedRows,
 } from "./page_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
+import { waitForWholeCache } from "./site_cache.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
 
 const { values: options, positionals } = parseArgs({
@@ -250,14 +251,16 @@ const suites = {
         const result = await check(context, "offline after one visit", async (page) => {
           await page.goto(base);
           await waitForState(page, "idle");
-          await page.evaluate(() => navigator.serviceWorker.ready.then(() => {}));
+          // Once a program has run, the service worker keeps the rest of the site.
+          await runSession(page, "trabble6", SESSIONS.trabble6[0]);
+          await waitForWholeCache(page, options.page);
           await stopServer(server);
           const reached = await fetch(base).then(
             () => true,
             () => false,
           );
           if (reached) throw new Error("the server still answers");
-          await page.reload();
+          await page.goto(base);
           await waitForState(page, "idle");
           await firstSessions(page);
           await page.goto(`${base}?program=pelvane`);
