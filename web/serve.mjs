@@ -90,8 +90,8 @@ const OPEN_FLAGS = constants.O_RDONLY | constants.O_NOFOLLOW | constants.O_NONBL
 async function openedPath(handle, real, opened) {
   try {
     return (await readlink(`/proc/self/fd/${handle.fd}`)).replace(/ \(deleted\)$/, "");
-  } catch (error) {
-    if (error.code !== "ENOENT") throw error;
+  } catch {
+    // No /proc, or not one this process may read.
   }
   const again = await realpath(real);
   const found = await lstat(again, { bigint: true });
