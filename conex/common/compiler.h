@@ -28,6 +28,21 @@
 
 namespace conex {
 
+// The plain forms of the two counts below, for compilers that offer neither the standard
+// library's function nor one of their own. Every compiler builds them, so that the tests check
+// them against the compiler's own wherever they run.
+constexpr int bit_width_by_shifts(unsigned nonzero) noexcept {
+  int width = 0;
+  for (; nonzero != 0; nonzero >>= 1) ++width;
+  return width;
+}
+
+constexpr int trailing_zeros_by_shifts(std::uint64_t nonzero) noexcept {
+  int zeros = 0;
+  for (; (nonzero & 1) == 0; nonzero >>= 1) ++zeros;
+  return zeros;
+}
+
 // The number of bits up to the highest one set, of a value that is not 0: one instruction where
 // the standard library (std::bit_width, C++20) or the compiler offers one, a loop of shifts
 // elsewhere.
@@ -37,9 +52,7 @@ inline int bit_width(unsigned nonzero) noexcept {
 #elif defined(__GNUC__)
   return std::numeric_limits<unsigned>::digits - __builtin_clz(nonzero);
 #else
-  int width = 0;
-  for (; nonzero != 0; nonzero >>= 1) ++width;
-  return width;
+  return bit_width_by_shifts(nonzero);
 #endif
 }
 
@@ -51,9 +64,7 @@ inline int trailing_zeros(std::uint64_t nonzero) noexcept {
 #elif defined(__GNUC__)
   return __builtin_ctzll(nonzero);
 #else
-  int zeros = 0;
-  for (; (nonzero & 1) == 0; nonzero >>= 1) ++zeros;
-  return zeros;
+  return trailing_zeros_by_shifts(nonzero);
 #endif
 }
 

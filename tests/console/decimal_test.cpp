@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,28 +239,54 @@ TEST(EightDigits, GivesTheDigitsOfEveryValueBelowAHundredMillion) {
   EXPECT_EQ(std::string(digits, 8), "99999999");
 }
 
-// The count of bits as a loop of shifts counts it, for every highest bit, alone and with all bits
-// below it.
-TEST(BitWidth, CountsAsALoopOfShiftsDoes) {
+// The compiler's own counts, which both forms of each count must give: GCC's and Clang's
+// built-ins, or else C++20's <bit>; a compiler with neither skips the tests below.
+#if defined(__GNUC__)
+constexpr bool has_own_counts = true;
+int own_bit_width(unsigned nonzero) {
+  return std::numeric_limits<unsigned>::digits - __builtin_clz(nonzero);
+}
+int own_trailing_zeros(std::uint64_t nonzero) { return __builtin_ctzll(nonzero); }
+#elif defined(__cpp_lib_int_pow2) && defined(__cpp_lib_bitops)
+constexpr bool has_own_counts = true;
+int own_bit_width(unsigned nonzero) { return static_cast<int>(std::bit_width(nonzero)); }
+int own_trailing_zeros(std::uint64_t nonzero) { return std::countr_zero(nonzero); }
+#else
+constexpr bool has_own_counts = false;
+int own_bit_width(unsigned) { return 0; }
+int own_trailing_zeros(std::uint64_t) { return 0; }
+#endif
+
+// Every highest bit alone, with all bits below it and with the lowest bit, and a few mixed
+// values: the loop of shifts and bit_width, whichever form this compiler takes, count as the
+// compiler does.
+TEST(BitWidth, BothFormsCountAsTheCompilersOwn) {
+  if (!has_own_counts) GTEST_SKIP() << "this compiler offers no count of its own";
+  std::vector<unsigned> values = {0xDEADBEEF, 0x55555555, 0xAAAAAAAA, 12345, 1000000000};
   for (int bit = 0; bit < 32; ++bit) {
-    for (const unsigned value : {1U << bit, (1U << bit) | ((1U << bit) - 1)}) {
-      int by_shifts = 0;
-      for (unsigned rest = value; rest != 0; rest >>= 1) ++by_shifts;
-      EXPECT_EQ(bit_width(value), by_shifts) << value;
-    }
+    const unsigned highest = 1U << bit;
+    values.insert(values.end(), {highest, highest | (highest - 1), highest | 1});
+  }
+  for (const unsigned value : values) {
+    EXPECT_EQ(bit_width_by_shifts(value), own_bit_width(value)) << value;
+    EXPECT_EQ(bit_width(value), own_bit_width(value)) << value;
   }
 }
 
-// The count of trailing zeros as a loop of shifts counts it, for every lowest bit, alone and
-// with all bits above it.
-TEST(TrailingZeros, CountsAsALoopOfShiftsDoes) {
+// Every lowest bit alone, with all bits above it and with the highest bit, and a few mixed
+// values, as above.
+TEST(TrailingZeros, BothFormsCountAsTheCompilersOwn) {
+  if (!has_own_counts) GTEST_SKIP() << "this compiler offers no count of its own";
+  constexpr std::uint64_t top = std::uint64_t{1} << 63;
+  std::vector<std::uint64_t> values = {0xDEADBEEF00000000, 0x5555555555555554, 0x0123456789ABCDEF,
+                                       1000000000000};
   for (int bit = 0; bit < 64; ++bit) {
     const std::uint64_t lowest = std::uint64_t{1} << bit;
-    for (const std::uint64_t value : {lowest, ~(lowest - 1)}) {
-      int by_shifts = 0;
-      for (std::uint64_t rest = value; (rest & 1) == 0; rest >>= 1) ++by_shifts;
-      EXPECT_EQ(trailing_zeros(value), by_shifts) << value;
-    }
+    values.insert(values.end(), {lowest, ~(lowest - 1), lowest | top});
+  }
+  for (const std::uint64_t value : values) {
+    EXPECT_EQ(trailing_zeros_by_shifts(value), own_trailing_zeros(value)) << value;
+    EXPECT_EQ(trailing_zeros(value), own_trailing_zeros(value)) << value;
   }
 }
 
