@@ -21,6 +21,7 @@
 #include "conex/common/standard_output.h"
 #include "conex/console/decimal.h"
 #include "tests/console/dialogue.h"
+#include "tests/support/same_bytes.h"
 
 namespace conex {
 
@@ -279,20 +280,38 @@ TEST(ReadLine, ReadsALineThatStraddlesTheEndOfTheFirstInputBlock) {
   EXPECT_EQ(dialogue.console.get(), Console::no_byte);
 }
 
+// Texts written in turn, each with what the output descriptor holds after it: a text that the
+// buffer has room for waits there; one that it has no room for flushes the buffer, and then waits
+// in it if it is shorter than the buffer, or is written at once.
+struct OutputStep {
+  const char* what;
+  std::string text;
+  std::string written;
+};
+
 TEST(ConsoleOutput, KeepsTheOrderOfTextsShorterAndLongerThanItsBuffer) {
   const std::string longer(200000, 'b');
   const std::string almost_full((1 << 16) - 1, 'c');
+  const std::string as_long((1 << 16), 'g');
+  const std::string first = "a" + longer;
+  const std::string second = first + "d" + almost_full;
+  const std::string third = second + "ef" + as_long;
+  const OutputStep steps[] = {
+      {"a short text", "a", ""},
+      {"a text longer than the buffer", longer, first},
+      {"a short text", "d", first},
+      {"a text that fills the buffer to its last byte", almost_full, first},
+      {"a short text after a full buffer", "ef", second},
+      {"a text as long as the buffer after buffered bytes", as_long, third},
+      {"a short text", "h", third},
+  };
   Dialogue dialogue("");
-  dialogue.console.write("a");
-  dialogue.console.write(longer);
-  EXPECT_EQ(dialogue.out.text(), "a" + longer);
-  dialogue.console.write("d");
-  dialogue.console.write(almost_full);  // fills the buffer to its last byte
-  EXPECT_EQ(dialogue.out.text(), "a" + longer) << "flushed only when the buffer cannot take a text";
-  dialogue.console.write("ef");
-  EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full);
+  for (const OutputStep& step : steps) {
+    dialogue.console.write(step.text);
+    EXPECT_TRUE(same_bytes(dialogue.out.text(), step.written)) << step.what;
+  }
   dialogue.console.flush();
-  EXPECT_EQ(dialogue.out.text(), "a" + longer + "d" + almost_full + "ef");
+  EXPECT_TRUE(same_bytes(dialogue.out.text(), third + "h"));
 }
 
 // An empty input has ended before the first read.
