@@ -16,11 +16,14 @@
 
 #ifdef _WIN32
 #include <io.h>
+#else
+#include <sys/socket.h>
 #endif
 
 #include "conex/common/standard_output.h"
 #include "conex/console/decimal.h"
 #include "tests/console/dialogue.h"
+#include "tests/console/integer_entries.h"
 #include "tests/support/same_bytes.h"
 
 namespace conex {
@@ -36,6 +39,8 @@ struct ScanCase {
   int next_byte;  // what the input offers after the scan
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << shown(c.input); }
+
 class ScanInt : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
@@ -47,48 +52,21 @@ TEST_P(ScanInt, ReadsLikeTheDecimalConversionAndLeavesTheRest) {
   EXPECT_EQ(dialogue.console.get(), c.next_byte);
 }
 
-const std::vector<ScanCase> scan_cases = {
-    ScanCase{"42\n", Scan::number, 42, '\n'}, ScanCase{"+42\n", Scan::number, 42, '\n'},
-    ScanCase{"-7\n", Scan::number, -7, '\n'}, ScanCase{"   \t 9\n", Scan::number, 9, '\n'},
-    ScanCase{"\n\n\r\n 5\n", Scan::number, 5, '\n'}, ScanCase{"12abc\n", Scan::number, 12, 'a'},
-    ScanCase{"007", Scan::number, 7, Console::no_byte},
-    ScanCase{"0", Scan::number, 0, Console::no_byte},
-    ScanCase{"2147483647\n", Scan::number, 2147483647, '\n'},
-    ScanCase{"-2147483648\n", Scan::number, -2147483647 - 1, '\n'},
-    ScanCase{"2147483648\n", Scan::not_a_number, 0, '\n'},
-    ScanCase{"-2147483649\n", Scan::not_a_number, 0, '\n'},
-    ScanCase{std::string(50, '9') + "\n", Scan::not_a_number, 0, '\n'},
-    ScanCase{"abc\n", Scan::not_a_number, 0, 'a'}, ScanCase{"- 5\n", Scan::not_a_number, 0, ' '},
-    ScanCase{"--5\n", Scan::not_a_number, 0, '-'},
-    ScanCase{"", Scan::end_of_input, 0, Console::no_byte},
-    ScanCase{"  \n ", Scan::end_of_input, 0, Console::no_byte},
-    ScanCase{"-", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{"+", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{" \n -", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{"-\n", Scan::not_a_number, 0, '\n'}, ScanCase{"-0\n", Scan::number, 0, '\n'},
-    ScanCase{std::string(40, '0') + "2147483647\n", Scan::number, 2147483647, '\n'},
-    ScanCase{"10000000000\n", Scan::not_a_number, 0, '\n'},
-    ScanCase{"4294967338\n", Scan::not_a_number, 0, '\n'},  // 2^32 + 42
-    ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 'x'},
-    // Runs of digits that end at each byte of a word of eight, or just past one, and the
-    // bytes on either side of the digits.
-    ScanCase{"1234567\n", Scan::number, 1234567, '\n'},
-    ScanCase{"12345678\n", Scan::number, 12345678, '\n'},
-    ScanCase{"123456789\n", Scan::number, 123456789, '\n'},
-    ScanCase{"-1234567890", Scan::number, -1234567890, Console::no_byte},
-    ScanCase{"00000000000000001", Scan::number, 1, Console::no_byte},
-    ScanCase{"0000000012345678/", Scan::number, 12345678, '/'},
-    ScanCase{"9876543210123456", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{"7:", Scan::number, 7, ':'}, ScanCase{"86/", Scan::number, 86, '/'},
-    ScanCase{"5\xB9", Scan::number, 5, 0xB9},
-    ScanCase{"4\xFF"
-             "3",
-             Scan::number, 4, 0xFF},
-    ScanCase{std::string("3\0"
-                         "2",
-                         3),
-             Scan::number, 3, 0},
-    // Entries that reach across the end of the first 64 KiB of input.
+// The entries that the word scan's tests share, as the whole input.
+std::vector<ScanCase> shared_entries() {
+  std::vector<ScanCase> cases;
+  for (const IntegerEntry& entry : integer_entries()) {
+    cases.push_back({entry.text, entry.read, entry.value, entry.next_byte});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ScanInt, testing::ValuesIn(shared_entries()));
+
+// Entries that reach across the end of the first 64 KiB of input, among them numbers of 20
+// digits, 2^64 + 1 and 2^64 + 5, that would read as 1 and 5 if their value wrapped around in 64
+// bits: ending at the end of the first 64 KiB, and at both that and the end of the input.
+const std::vector<ScanCase> cases_across_the_first_block = {
     ScanCase{std::string((1 << 16) - 1, ' ') + "-\n", Scan::not_a_number, 0, '\n'},
     ScanCase{std::string((1 << 16) - 3, ' ') + "-123456\n", Scan::number, -123456, '\n'},
     ScanCase{std::string((1 << 16) - 2, '\n') + std::string(30, '0') + "17 ", Scan::number, 17,
@@ -97,21 +75,13 @@ const std::vector<ScanCase> scan_cases = {
              '\n'},
     ScanCase{std::string((1 << 16) - 1, '\t') + "+", Scan::not_a_number, 0, Console::no_byte},
     ScanCase{std::string((1 << 16) + 5, ' '), Scan::end_of_input, 0, Console::no_byte},
-    // Numbers of 20 digits, 2^64 + 1 and 2^64 + 5, that would read as 1 and 5 if their value
-    // wrapped around in 64 bits: ending at the end of the input, at the end of the first 64 KiB,
-    // and at both.
-    ScanCase{"18446744073709551617", Scan::not_a_number, 0, Console::no_byte},
-    ScanCase{"-18446744073709551621", Scan::not_a_number, 0, Console::no_byte},
     ScanCase{std::string((1 << 16) - 20, ' ') + "18446744073709551621\n", Scan::not_a_number, 0,
              '\n'},
     ScanCase{std::string((1 << 16) - 20, '\n') + "18446744073709551617", Scan::not_a_number, 0,
-             Console::no_byte},
-    // Entries that the end of the input ends.
-    ScanCase{"000", Scan::number, 0, Console::no_byte},
-    ScanCase{"-2147483648", Scan::number, -2147483647 - 1, Console::no_byte},
-    ScanCase{"2147483648", Scan::not_a_number, 0, Console::no_byte}};
+             Console::no_byte}};
 
-INSTANTIATE_TEST_SUITE_P(Entries, ScanInt, testing::ValuesIn(scan_cases));
+INSTANTIATE_TEST_SUITE_P(AcrossTheFirstBlock, ScanInt,
+                         testing::ValuesIn(cases_across_the_first_block));
 
 // The plain reading of a complete entry: the standard conversion, and the range of int, with
 // the byte it stops at.
@@ -152,6 +122,72 @@ TEST(ScanInt, ReadsCompleteEntriesAsTheStandardConversionDoes) {
       }
     }
   }
+}
+
+using Pieces = std::vector<std::string>;
+
+#ifndef _WIN32
+// A descriptor that hands the input over in given pieces, one a read, as a pipe or a terminal
+// may: a socket whose every message is read whole and alone. The pieces, none of them empty (an
+// empty message reads as the end of the input), are all sent before the first read: a socket
+// pair holds a few hundred small messages.
+class PiecesOfInput {
+ public:
+  explicit PiecesOfInput(const Pieces& pieces) {
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds_) != 0) std::abort();
+    for (const std::string& piece : pieces) {
+      const ssize_t sent = send(fds_[1], piece.data(), piece.size(), MSG_DONTWAIT);
+      if (sent != static_cast<ssize_t>(piece.size())) std::abort();
+    }
+    close(fds_[1]);  // the end of the input, after the pieces
+  }
+  ~PiecesOfInput() { close(fds_[0]); }
+  PiecesOfInput(const PiecesOfInput&) = delete;
+  PiecesOfInput& operator=(const PiecesOfInput&) = delete;
+
+  int descriptor() const { return fds_[0]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+#endif
+
+// Every entry handed over in two pieces, cut at every byte, and in pieces of one byte: wherever
+// the reads end, the console reads it as the byte loop reads the whole text.
+TEST(ScanInt, ReadsEveryEntryAsTheByteLoopDoesWhereverTheReadsEnd) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no socket that keeps the pieces of a stream apart";
+#else
+  const CapturedOutput out;  // stays empty: a scan writes nothing
+  for (const std::string& text : generated_entries()) {
+    const Outcome plain = scan_byte_by_byte(text);
+    const int next =
+        plain.stop < text.size() ? static_cast<unsigned char>(text[plain.stop]) : Console::no_byte;
+    std::vector<Pieces> splits = {{text}};
+    Pieces bytes;
+    for (std::size_t cut = 1; cut < text.size(); ++cut) {
+      splits.push_back({text.substr(0, cut), text.substr(cut)});
+      bytes.push_back(text.substr(cut - 1, 1));
+    }
+    if (text.size() > 2) {
+      bytes.push_back(text.substr(text.size() - 1));
+      splits.push_back(bytes);
+    }
+    for (const Pieces& pieces : splits) {
+      const std::string where = shown(text) + " in " + std::to_string(pieces.size()) +
+                                " pieces, the first of " + std::to_string(pieces[0].size()) +
+                                " bytes";
+      const PiecesOfInput input(text.empty() ? Pieces{} : pieces);
+      Console console(input.descriptor(), out.descriptor());
+      int value = 0;
+      ASSERT_EQ(console.scan_int(value), plain.scan) << where;
+      if (plain.scan == Scan::number) {
+        ASSERT_EQ(value, plain.value) << where;
+      }
+      ASSERT_EQ(console.get(), next) << where;
+    }
+  }
+#endif
 }
 
 // The discard rule: the rest of a line goes once any of it was looked at, and nothing goes

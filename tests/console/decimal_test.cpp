@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "tests/console/integer_entries.h"
 
 namespace conex {
 
@@ -28,173 +29,38 @@ struct PaddedText {
   std::size_t size;
 };
 
-struct ScanCase {
-  std::string text;
-  Scan scan;
-  int value;          // when scan is Scan::number
-  std::size_t stops;  // where the scan stopped
-};
-
-class WordScan : public testing::TestWithParam<ScanCase> {};
+class WordScan : public testing::TestWithParam<IntegerEntry> {};
 
 TEST_P(WordScan, GivesTheOutcomeTheValueAndWhereItStopped) {
-  const ScanCase& c = GetParam();
-  const PaddedText text(c.text);
+  const IntegerEntry& entry = GetParam();
+  const PaddedText text(entry.text);
   const decimal::ScanResult result = decimal::scan_int(text.first(), text.last());
-  EXPECT_EQ(result.scan, c.scan);
-  if (c.scan == Scan::number) {
-    EXPECT_EQ(result.value, c.value);
+  EXPECT_EQ(result.scan, entry.scanned);
+  if (entry.scanned == Scan::number) {
+    EXPECT_EQ(result.value, entry.value);
   }
-  EXPECT_EQ(result.stop - text.first(), static_cast<std::ptrdiff_t>(c.stops));
+  EXPECT_EQ(result.stop - text.first(), static_cast<std::ptrdiff_t>(entry.stop));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WordScan,
-    testing::Values(
-        ScanCase{"42\n", Scan::number, 42, 2}, ScanCase{" \t\n+42 ", Scan::number, 42, 6},
-        ScanCase{"-7x", Scan::number, -7, 2}, ScanCase{"0\n", Scan::number, 0, 1},
-        ScanCase{"-0\n", Scan::number, 0, 2},
-        ScanCase{"2147483647\n", Scan::number, 2147483647, 10},
-        ScanCase{"-2147483648\n", Scan::number, -2147483647 - 1, 11},
-        ScanCase{"2147483648\n", Scan::not_a_number, 0, 10},
-        ScanCase{"-2147483649\n", Scan::not_a_number, 0, 11},
-        ScanCase{"4294967338\n", Scan::not_a_number, 0, 10},  // 2^32 + 42
-        // 2^64 + 1 and 2^64 + 5, which read as 1 and 5 if only their value counted.
-        ScanCase{"18446744073709551617\n", Scan::not_a_number, 0, 20},
-        ScanCase{"-18446744073709551621 ", Scan::not_a_number, 0, 21},
-        ScanCase{std::string(20, '9') + "x", Scan::not_a_number, 0, 20},
-        ScanCase{std::string(30, '0') + "17 ", Scan::number, 17, 32},
-        ScanCase{"0000000012345678/", Scan::number, 12345678, 16},
-        ScanCase{"abc", Scan::not_a_number, 0, 0}, ScanCase{"- 5", Scan::not_a_number, 0, 1},
-        ScanCase{"--5", Scan::not_a_number, 0, 1}, ScanCase{"+\n", Scan::not_a_number, 0, 1},
-        ScanCase{std::string("3\0"
-                             "2",
-                             3),
-                 Scan::number, 3, 1},
-        ScanCase{"5\xB9", Scan::number, 5, 1},
-        // A text that ends where the entry could go on is incomplete, however far it got.
-        ScanCase{"", Scan::incomplete, 0, 0}, ScanCase{"  \n ", Scan::incomplete, 0, 4},
-        ScanCase{"-", Scan::incomplete, 0, 1}, ScanCase{"12", Scan::incomplete, 0, 2},
-        ScanCase{"00000000", Scan::incomplete, 0, 8},
-        ScanCase{std::string(50, '9'), Scan::incomplete, 0, 50}));
+INSTANTIATE_TEST_SUITE_P(Entries, WordScan, testing::ValuesIn(integer_entries()));
 
-// Where a scan of a whole text ends, the text's end being the end of the input: the outcome, the
-// value, and the offset of the stop.
-struct Outcome {
-  Scan scan;
-  int value;
-  std::ptrdiff_t stop;
-};
-
-// The plain form of decimal::scan_int: byte by byte, as "%d" reads, blanks, an optional sign,
-// then digits, whose value is held up to just past the range of int, so that no number of any
-// length wraps around into that range.
-Outcome scan_byte_by_byte(const std::string& text) {
-  constexpr std::uint64_t past_int = std::uint64_t{2147483648} + 1;
-  std::size_t at = 0;
-  const auto look = [&text, &at] {
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : -1;
-  };
-  int byte = look();
-  for (; decimal::is_space(byte); byte = look()) ++at;
-  const auto stop = [&at] { return static_cast<std::ptrdiff_t>(at); };
-  if (byte == -1) return {Scan::end_of_input, 0, stop()};
-  const bool negative = byte == '-';
-  if (negative || byte == '+') {
-    ++at;
-    byte = look();
-  }
-  bool any_digit = false;
-  std::uint64_t magnitude = 0;
-  for (; decimal::is_digit(byte); byte = look()) {
-    ++at;
-    any_digit = true;
-    magnitude = std::min(magnitude * 10 + static_cast<unsigned>(byte - '0'), past_int);
-  }
-  int value = 0;
-  if (!any_digit || !decimal::to_int(negative, magnitude, value)) {
-    return {Scan::not_a_number, 0, stop()};
-  }
-  return {Scan::number, value, stop()};
-}
-
-// The scan of a text in pieces, as the console scans it: each piece taken as a block read, the
-// text's end as the end of the input. An entry that the first piece does not hold is scanned
-// again from its start, with a state that goes on across the pieces.
-Outcome scan_in_pieces(const std::string& text, const std::vector<std::size_t>& cuts) {
-  const PaddedText first(text.substr(0, cuts.empty() ? text.size() : cuts[0]));
-  const decimal::ScanResult whole = decimal::scan_int(first.first(), first.last());
-  if (whole.scan != Scan::incomplete) return {whole.scan, whole.value, whole.stop - first.first()};
-  decimal::ScanState state;
-  std::size_t from = 0;
-  for (std::size_t piece = 0; piece <= cuts.size(); ++piece) {
-    const std::size_t to = piece < cuts.size() ? cuts[piece] : text.size();
-    const PaddedText padded(text.substr(from, to - from));
-    const decimal::ScanResult result = decimal::scan_int(state, padded.first(), padded.last());
-    if (result.scan != Scan::incomplete) {
-      return {result.scan, result.value,
-              static_cast<std::ptrdiff_t>(from) + (result.stop - padded.first())};
-    }
-    from = to;
-  }
-  const decimal::ScanResult result = decimal::end_scan(state, nullptr);
-  return {result.scan, result.value, static_cast<std::ptrdiff_t>(text.size())};
-}
-
-void expect_same(const Outcome& scan, const Outcome& plain, const std::string& where) {
-  ASSERT_EQ(scan.scan, plain.scan) << where;
-  if (plain.scan == Scan::number) {
-    ASSERT_EQ(scan.value, plain.value) << where;
-  }
-  ASSERT_EQ(scan.stop, plain.stop) << where;
-}
-
-// Entries complete and cut short by the end, of every width up to 21 digits, with leading zeros,
-// blanks and either sign, and each of the bytes next to the digits after them.
-std::vector<std::string> entries() {
-  std::vector<std::string> texts = {"",    "  \n ", "-", "+",  " \t-", "0",  "-0",
-                                    "--5", "- 5",   "x", "\v", "\x80", "000"};
-  const std::string digits = "184467440737095516178";
-  for (std::size_t width = 1; width <= digits.size(); ++width) {
-    for (const char* before : {"", " \n", "\t-", "+000", "-00000000"}) {
-      for (const char* after : {"", "\n", "/", ":", "a", "\x80", "\xFF"}) {
-        texts.push_back(before + digits.substr(0, width) + after);
-      }
-    }
-  }
-  for (const char* text : {"2147483647", "-2147483648", "2147483648", "-2147483649",
-                           "18446744073709551621", "-18446744073709551617", "1000000007"}) {
-    texts.push_back(text);
-    texts.push_back(std::string(30, '0') + text);
-  }
-  texts.push_back(std::string(30, '9') + "1");
-  return texts;
-}
-
-// Every entry as one block: the word scan ends as the byte loop does.
+// Every entry as the bytes read: the word scan ends where the byte loop ends, as it does, or
+// is incomplete where the byte loop reaches the end of the text, where more bytes could change
+// the outcome.
 TEST(WordScan, ReadsEveryEntryAsTheByteLoopDoes) {
-  for (const std::string& text : entries()) {
-    expect_same(scan_in_pieces(text, {}), scan_byte_by_byte(text), text);
-  }
-}
-
-// Every entry cut in two at every byte, and in pieces of one byte: the scan that goes on across
-// the block ends ends as the byte loop does over the whole text.
-TEST(WordScan, GoesOnAcrossBlockEndsAsTheByteLoopDoes) {
-  for (const std::string& text : entries()) {
+  for (const std::string& text : generated_entries()) {
+    const PaddedText padded(text);
+    const decimal::ScanResult scan = decimal::scan_int(padded.first(), padded.last());
     const Outcome plain = scan_byte_by_byte(text);
-    std::vector<std::vector<std::size_t>> splits;
-    std::vector<std::size_t> bytes;
-    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-      splits.push_back({cut});
-      if (cut > 0 && cut < text.size()) bytes.push_back(cut);
+    if (plain.stop == text.size()) {
+      EXPECT_EQ(scan.scan, Scan::incomplete) << shown(text);
+      continue;
     }
-    splits.push_back(bytes);
-    for (const auto& cuts : splits) {
-      const std::string where = text + " cut at " + std::to_string(cuts.empty() ? 0 : cuts[0]) +
-                                (cuts.size() > 1 ? " and every byte" : "");
-      expect_same(scan_in_pieces(text, cuts), plain, where);
+    ASSERT_EQ(scan.scan == Scan::number, plain.scan == Console::Scan::number) << shown(text);
+    if (scan.scan == Scan::number) {
+      ASSERT_EQ(scan.value, plain.value) << shown(text);
     }
+    ASSERT_EQ(scan.stop - padded.first(), static_cast<std::ptrdiff_t>(plain.stop)) << shown(text);
   }
 }
 
