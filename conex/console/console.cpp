@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "conex/common/raw_io.h"
@@ -85,28 +86,33 @@ bool Console::read_line_across_refills(char* field, std::size_t size) {
   return !input_status_.failed;  // a line that a read error cut short is not one
 }
 
-// An entry that reaches the end of the bytes read: the scan goes on in each block read after
-// them, where the block before left it. One that a read error cut short is not an entry.
+// The byte loop for an entry that reaches the end of the bytes read, as "%d" reads: blanks, an
+// optional sign, then digits, whose value is held up to just past the range of int, so that no
+// number of any length wraps around into that range. An entry that a read error cut short is
+// not one.
 Console::Scan Console::scan_int_across_refills(int& value) {
-  decimal::ScanState state;
-  decimal::ScanResult scan{};
-  for (;;) {
-    if (next_ == end_ && !fill()) {
-      scan = decimal::end_scan(state, next_);
-      break;
-    }
-    scan = decimal::scan_int(state, next_, end_);
-    if (scan.scan != Scan::incomplete) {
-      line_started_ = true;
-      break;
-    }
-    line_started_ = end_[-1] != '\n';  // as get leaves it after the last byte taken
-    next_ = end_;
+  constexpr std::uint64_t past_int = std::uint64_t{2147483648} + 1;
+  int byte = peek();
+  for (; decimal::is_space(byte); byte = peek()) get();
+  const bool began = byte != no_byte;
+  const bool negative = byte == '-';
+  if (negative || byte == '+') {
+    get();
+    byte = peek();
   }
-  next_ = scan.stop;
-  if (input_status_.failed) return Scan::end_of_input;
-  if (scan.scan == Scan::number) value = scan.value;
-  return scan.scan;
+  bool any_digit = false;
+  std::uint64_t magnitude = 0;
+  for (; decimal::is_digit(byte); byte = peek()) {
+    get();
+    any_digit = true;
+    magnitude = std::min(magnitude * 10 + static_cast<unsigned>(byte - '0'), past_int);
+  }
+  if (byte != no_byte) line_started_ = true;  // the byte that ends the entry was looked at
+  if (!began || input_status_.failed) return Scan::end_of_input;
+  int number = 0;
+  if (!any_digit || !decimal::to_int(negative, magnitude, number)) return Scan::not_a_number;
+  value = number;
+  return Scan::number;
 }
 
 }  // namespace conex

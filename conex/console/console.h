@@ -34,9 +34,12 @@ class Console {
   // What get gives once the input has ended.
   static constexpr int no_byte = -1;
 
-  // The outcome of reading a decimal integer: number, not_a_number or end_of_input, never
-  // incomplete.
-  using Scan = decimal::Scan;
+  // What scan_int found.
+  enum class Scan {
+    number,        // a number that fits an int, stored
+    not_a_number,  // no digit where one must be, or a number outside the range of int
+    end_of_input,  // the input ended before an entry began, or a read error cut one short
+  };
 
   // Reads the file descriptor `in` and writes to the file descriptor `out`.
   Console(int in, int out) noexcept;
@@ -83,7 +86,7 @@ class Console {
 
   // Reads an optionally signed decimal integer after white space, as "%d" does, leaving the
   // first byte that cannot continue it. A number outside the range of int, or a sign that
-  // nothing follows, is not a number.
+  // nothing follows, is not a number; `value` is set only for a number.
   Scan scan_int(int& value);
 
   void write(std::string_view text) {
@@ -115,6 +118,11 @@ class Console {
   // Reads more input into the input buffer, after a flush: false once the input has ended, by
   // its end or by a read error.
   bool fill();
+  // The next byte as get gives it, left in the input.
+  int peek() {
+    if (next_ == end_ && !fill()) return no_byte;
+    return static_cast<unsigned char>(*next_);
+  }
   void discard_rest_of_line();
   void write_past_buffer(std::string_view text);
   void write_bytes(const char* bytes, std::size_t size) noexcept;
@@ -133,14 +141,14 @@ class Console {
   StreamStatus input_status_;
   bool input_ended_ = false;
   bool line_started_ = false;
-  // The bytes read and not yet consumed, followed by a zero byte that ends every scan over
-  // them (*end_ == '\0'), as decimal::scan_int needs.
+  // The bytes read and not yet consumed.
   const char* next_;
   const char* end_;
   char* output_end_;
-  // The bytes read, the zero byte after them, and room to read a word of eight bytes from any
-  // of them; all set, so that no word holds an indeterminate byte.
-  char input_[buffer_size + 8];
+  // The bytes read, then the decimal::scan_padding bytes that the word scan may read past them:
+  // the zero byte at end_, which each read puts there (the zeroing of the array, before the
+  // first), and seven more, which an earlier read or that zeroing has set.
+  char input_[buffer_size + decimal::scan_padding];
   // Last, so that a write past it would show beyond the object.
   char output_[buffer_size];
 };
@@ -148,16 +156,16 @@ class Console {
 // A program may keep its console in static storage: nothing then runs at its end.
 static_assert(std::is_trivially_destructible_v<Console>);
 
-// Most entries lie whole in the bytes already read: they are scanned there, eight digits at a
-// time, and only an entry that reaches the end of those bytes is scanned again from its start,
-// across refills. The word scan reads up to eight bytes past the last byte read: the zero byte
-// and the seven set bytes that input_ keeps after them, before the first read as after each.
+// Most entries lie whole in the bytes read and are scanned there, eight digits at a time. One
+// that reaches the end of those bytes, as one not read yet does, is read again from its start a
+// byte at a time across refills: rare from a file (about one entry in 64 KiB of input), the rule
+// at a terminal, whose every read brings one line.
 inline Console::Scan Console::scan_int(int& value) {
   const decimal::ScanResult scan = decimal::scan_int(next_, end_);
-  if (scan.scan == Scan::incomplete) return scan_int_across_refills(value);
+  if (scan.scan == decimal::Scan::incomplete) return scan_int_across_refills(value);
   line_started_ = true;
   next_ = scan.stop;
-  if (scan.scan == Scan::not_a_number) return Scan::not_a_number;
+  if (scan.scan == decimal::Scan::not_a_number) return Scan::not_a_number;
   value = scan.value;
   return Scan::number;
 }

@@ -6,10 +6,9 @@
 
 #include "conex/common/compiler.h"
 
-// Decimal text of an int, read and written as the dialogue does: functions over byte ranges, and
-// for a scan that goes on across the blocks read, the state it has come to. Both take eight digits
-// at a time in one 64-bit word; the tests check each against its plain form (a byte loop for the
-// scan, std::to_chars for the printing).
+// Decimal text of an int, read and written as the dialogue does: functions over byte ranges. Both
+// take eight digits at a time in one 64-bit word; the tests check each against its plain form (a
+// byte loop for the scan, std::to_chars for the printing).
 namespace conex::decimal {
 
 // The blanks that a number may have before it: \t \n \v \f \r and the space.
@@ -84,12 +83,11 @@ inline std::uint32_t value_of_digits(std::uint64_t word, int count) noexcept {
                                     32);
 }
 
-// What a scan of an entry found.
+// What the word scan found.
 enum class Scan {
   number,        // a number that fits an int
   not_a_number,  // no digit where one must be, or a number outside the range of int
-  incomplete,    // the bytes ended where more bytes could still continue the entry
-  end_of_input,  // the input ended, or a read error came, before the entry was complete
+  incomplete,    // the text ended where more bytes could still continue the entry
 };
 
 struct ScanResult {
@@ -98,36 +96,23 @@ struct ScanResult {
   const char* stop;  // the first byte that cannot continue the entry; `last` when incomplete
 };
 
-// How far an entry has come, for a scan that goes on in the bytes that come next: it starts
-// with blanks, then an optional sign, then digits; the digits after the leading zeros are
-// added up in `magnitude` and counted (once there are more than max_digits, only that there
-// are more).
-struct ScanState {
-  enum class Part : unsigned char { blanks, sign, digits };
-  Part part = Part::blanks;
-  bool negative = false;
-  int significant = 0;
-  std::uint64_t magnitude = 0;
-};
+// The bytes past the end of a text that scan_int may read: the zero byte that must follow the
+// text, and seven more, all of them set. The zero byte ends each loop and each run of digits, so
+// that no loop tests for the end, and a word of eight bytes read at the last digits stays within
+// the bytes set.
+inline constexpr std::size_t scan_padding = 8;
 
-// The outcome of an entry whose digits end after `significant` of them.
-constexpr ScanResult number_or_not(bool negative, std::ptrdiff_t significant,
-                                   std::uint64_t magnitude, const char* stop) noexcept {
-  int value = 0;
-  const bool fits = significant <= max_digits && to_int(negative, magnitude, value);
-  return {fits ? Scan::number : Scan::not_a_number, value, stop};
-}
-
-// The run of digits at `at`, added to `magnitude`; where it ends. Eight bytes at a time, without
-// a branch on the number's width, which varies from number to number; a longer number wraps
-// `magnitude` around, and its count of digits then puts it out of range. The zero byte after
-// the text ends the run.
+// Where the run of digits at `at` ends, and their value, the magnitude. Eight bytes at a time,
+// without a branch on the number's width, which varies from number to number; a longer number
+// wraps the magnitude around, and its count of digits then puts it out of range. The zero byte
+// after the text ends the run.
 struct Digits {
   const char* end;
   std::uint64_t magnitude;
 };
 
-inline Digits add_digits(const char* at, std::uint64_t magnitude) noexcept {
+inline Digits add_digits(const char* at) noexcept {
+  std::uint64_t magnitude = 0;
   int count = 0;
   do {
     const std::uint64_t word = eight_bytes(at);
@@ -139,13 +124,10 @@ inline Digits add_digits(const char* at, std::uint64_t magnitude) noexcept {
 }
 
 // Reads an optionally signed decimal integer after blanks, as "%d" does, from the text
-// [first, last): the entry that lies in it from its start. Incomplete when the text ends where
-// the entry could go on; the scan with a state below then takes it from its start again.
-//
-// The text must be followed by a zero byte and seven more bytes that may be read, all of them
-// set (the console's input buffer has them): the zero byte ends each loop and each run of digits,
-// so that no loop tests for the end, and a word read at the last digits stays within the bytes
-// set. The sign is taken without a branch on it, as numbers of either sign come in any order.
+// [first, last), which scan_padding bytes follow: the entry that lies whole in it from its
+// start. Incomplete when the text ends where the entry could go on, so that only more bytes can
+// tell its outcome. The sign is taken without a branch on it, as numbers of either sign come in
+// any order.
 inline ScanResult scan_int(const char* first, const char* last) noexcept {
   const char* at = first;
   while (is_space(*at)) ++at;
@@ -156,58 +138,11 @@ inline ScanResult scan_int(const char* first, const char* last) noexcept {
     return {Scan::not_a_number, 0, at};
   }
   while (*at == '0') ++at;
-  const Digits digits = add_digits(at, 0);
+  const Digits digits = add_digits(at);
   if (digits.end == last) return {Scan::incomplete, 0, last};
-  return number_or_not(negative, digits.end - at, digits.magnitude, digits.end);
-}
-
-// The same scan over the text [first, last), which is followed as above, going on from `state`,
-// where the bytes before them left the entry: for an entry that goes on across the blocks read.
-// Incomplete when the text ends where the entry could go on, with `state` then telling how far
-// it came, for the scan of the bytes that follow.
-inline ScanResult scan_int(ScanState& state, const char* first, const char* last) noexcept {
-  using Part = ScanState::Part;
-  const char* at = first;
-  if (state.part == Part::blanks) {
-    while (is_space(*at)) ++at;
-    state.negative = *at == '-';
-    const bool sign = state.negative || *at == '+';
-    at += static_cast<int>(sign);
-    if (at == last) {
-      state.part = sign ? Part::sign : Part::blanks;
-      return {Scan::incomplete, 0, last};
-    }
-  }
-  if (state.part != Part::digits) {
-    if (at == last) return {Scan::incomplete, 0, last};
-    if (!is_digit(*at)) return {Scan::not_a_number, 0, at};
-  }
-  if (state.significant == 0) {
-    while (*at == '0') ++at;
-  }
-  const Digits digits = add_digits(at, state.magnitude);
-  const std::ptrdiff_t count = state.significant + (digits.end - at);
-  if (digits.end == last) {
-    state.part = Part::digits;
-    state.significant = static_cast<int>(count <= max_digits ? count : max_digits + 1);
-    state.magnitude = digits.magnitude;
-    return {Scan::incomplete, 0, last};
-  }
-  return number_or_not(state.negative, count, digits.magnitude, digits.end);
-}
-
-// The outcome of an entry that the end of the input ends where `state` left it; `stop` is
-// where the input ended.
-constexpr ScanResult end_scan(const ScanState& state, const char* stop) noexcept {
-  switch (state.part) {
-    case ScanState::Part::blanks:
-      return {Scan::end_of_input, 0, stop};
-    case ScanState::Part::sign:
-      return {Scan::not_a_number, 0, stop};
-    case ScanState::Part::digits:
-      break;
-  }
-  return number_or_not(state.negative, state.significant, state.magnitude, stop);
+  int value = 0;
+  const bool fits = digits.end - at <= max_digits && to_int(negative, digits.magnitude, value);
+  return {fits ? Scan::number : Scan::not_a_number, value, digits.end};
 }
 
 // The eight decimal digits of `below_10e8`, leading zeros included, as one word whose lowest

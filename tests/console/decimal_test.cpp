@@ -17,10 +17,10 @@ namespace {
 
 using decimal::Scan;
 
-// A text as decimal::scan_int takes it: followed by a zero byte and seven more.
+// A text as decimal::scan_int takes it: followed by its padding, of zero bytes.
 struct PaddedText {
   explicit PaddedText(std::string text) : bytes(std::move(text)), size(bytes.size()) {
-    bytes.append(8, '\0');
+    bytes.append(decimal::scan_padding, '\0');
   }
   const char* first() const { return bytes.data(); }
   const char* last() const { return bytes.data() + size; }
