@@ -136,6 +136,12 @@ class Menu {
 // The step of the out-of-memory stop for a program with a console: its output is flushed.
 inline void flush_console(void* console) noexcept { static_cast<Console*>(console)->flush(); }
 
+#if defined(__wasi__)
+// The wasm build's page draws the container from the program's memory: the menu tells it where
+// the container lives (programs/container_view.cpp, in that build alone).
+void watch_container(const void* cont) noexcept;
+#endif
+
 // Runs the menu on standard input and output; the exit status of the program.
 template <class Container, class Kind, class Labels>
 int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&) {
@@ -145,6 +151,9 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // The out-of-memory stop ends the program from inside a push and returns to no caller: it
   // first flushes the output written before the push.
   const AtOutOfMemory at_stop(flush_console, &console);
+#if defined(__wasi__)
+  watch_container(&cont);
+#endif
   Menu<Container, Kind, Labels>(console, cont).run();
   return finish_program(program, console.output_status(), console.input_status());
 }
