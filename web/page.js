@@ -2,12 +2,14 @@
 // carries bytes: keys through the line discipline to the program, its output to the terminal.
 import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
+import { ContainerView } from "./container_view.js";
 import { answerInput, newInputMemory } from "./input_channel.js";
 import { explain } from "./explain.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { Screen } from "./screen.js";
 import { SourceView } from "./source_view.js";
 import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
+import { reportedLine } from "./report_line.js";
 import { latin1, Transcript } from "./transcript.js";
 import { TypedInput } from "./typed_input.js";
 
@@ -20,6 +22,9 @@ const notice = document.querySelector("#notice");
 const copyButton = document.querySelector("#copy-transcript");
 const screenReader = document.querySelector("#screen-reader");
 const workspace = document.querySelector("#workspace");
+const containerView = new ContainerView(document.querySelector("#container"), () => fitWidth());
+const reportButton = document.querySelector("#open-report-line");
+const containerSwitch = document.querySelector("#container-switch");
 const explanations = JSON.parse(document.querySelector("#explanations").textContent);
 const programs = [...chooser.options].map((option) => option.value);
 
@@ -55,6 +60,7 @@ terminal.open(terminalElement);
 
 function fitWidth() {
   terminal.options.fontSize = fontSize();
+  containerView.place(workspace, terminalElement, fontSize(), terminal.options.fontFamily);
   const proposed = fit.proposeDimensions();
   if (proposed && Number.isFinite(proposed.cols)) {
     terminal.resize(Math.max(2, Math.min(MAX_COLUMNS, proposed.cols)), ROWS);
@@ -121,12 +127,33 @@ copyButton.addEventListener("click", () => {
 screenReader.addEventListener("change", () => {
   terminal.options.screenReaderMode = screenReader.checked;
 });
+// The worker looks at the container only for a run started with the view on.
+containerSwitch.addEventListener("change", () => {
+  containerView.enable(containerSwitch.checked);
+  if (containerSwitch.checked && run && !run.ended)
+    say("The Container view shows from the next Start.");
+});
 
 const sourceView = new SourceView(
   document.querySelector("#source-file"),
   document.querySelector("#source-intro"),
   document.querySelector("#source-text"),
 );
+// A report that names a source file and a line gets a button under the terminal that opens that
+// file at that line, with the line marked. Standard error may come in pieces.
+async function offerReportLine(current, text) {
+  current.errors = (current.errors ?? "") + text;
+  const named = reportedLine(current.errors);
+  const path = named && (await sourceView.pathOf(current.program, named.file));
+  if (!path || run !== current) return;
+  reportButton.textContent = `Show line ${named.line} of ${path}`;
+  reportButton.onclick = () => {
+    showView("source");
+    sourceView.showLine(path, named.line);
+  };
+  reportButton.hidden = false;
+}
+
 function showProgram() {
   explain(document.querySelector("#about"), explanations, chooser.value);
   sourceView.showProgram(chooser.value);
@@ -166,6 +193,7 @@ function waitForUser(current, size) {
   // Said once the terminal shows all output so far.
   screen.whenDrawn(current.screen, () => {
     if (current.asked !== 0 && current.reads === ticket) {
+      containerView.draw();
       show(`${current.program} is waiting for input`, "reading");
     }
   });
@@ -192,8 +220,13 @@ function receive(current, message) {
     current.transcript.output(message.bytes);
     const text = latin1(message.bytes);
     screen.write(current.screen, message.fd === 2 ? inErrorColour(text) : text);
-  } else if (message.kind === "read") waitForUser(current, message.size);
-  else if (message.kind === "exit") {
+    if (message.fd === 2) offerReportLine(current, text);
+  } else if (message.kind === "read") {
+    containerView.look(message.container);
+    waitForUser(current, message.size);
+  } else if (message.kind === "exit") {
+    containerView.look(message.container);
+    screen.whenDrawn(current.screen, () => containerView.draw());
     finish(current, `${current.program} ended with exit status ${message.status}`);
   } else finish(current, `${current.program} stopped: ${message.message}`);
 }
@@ -232,6 +265,8 @@ async function start() {
     ended: false,
   };
   run = current;
+  containerView.start(program);
+  reportButton.hidden = true;
   line.clear();
   endButton.disabled = false;
   copyButton.disabled = false;
@@ -258,7 +293,13 @@ async function start() {
   current.worker.onerror = (event) => {
     finish(current, `${program} could not start: ${event.message}`);
   };
-  current.worker.postMessage({ kind: "start", way, bytes, inputMemory: current.memory });
+  current.worker.postMessage({
+    kind: "start",
+    way,
+    bytes,
+    inputMemory: current.memory,
+    looking: containerSwitch.checked,
+  });
 }
 
 // Ctrl-D, for a screen without a keyboard that has it.

@@ -9,6 +9,26 @@ hljs.registerLanguage("cpp", cpp);
 
 const embedded = document.querySelector("script#sources");
 
+// Highlighted HTML as one element a line, so that the lines can be numbered (in the style sheet)
+// and one of them marked. A highlighted span that runs over a line end is closed at the end of
+// the line and opened again on the next one; the text, line ends included, stays as it was.
+function numberedLines(html) {
+  const open = [];
+  const lines = html.split("\n");
+  if (lines.at(-1) === "") lines.pop();
+  return lines
+    .map((text, i) => {
+      const reopened = open.join("");
+      for (const [tag] of text.matchAll(/<span[^>]*>|<\/span>/g)) {
+        if (tag === "</span>") open.pop();
+        else open.push(tag);
+      }
+      const end = i < lines.length - 1 || html.endsWith("\n") ? "\n" : "";
+      return `<span class="line">${reopened}${text}${"</span>".repeat(open.length)}${end}</span>`;
+    })
+    .join("");
+}
+
 async function fetched(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url} gave ${response.status}`);
@@ -66,14 +86,37 @@ export class SourceView {
     if (paths.length > 0) await this.#showFile(paths[0]);
   }
 
+  // The program's file whose name, without its extension, is name (a header before a source,
+  // as the list has them), or undefined.
+  async pathOf(program, name) {
+    const { lists } = await this.#sources;
+    return (lists[program] ?? []).find((path) => path.replace(/^.*\//, "").split(".")[0] === name);
+  }
+
+  // Shows the file at path with its line (from 1) marked and in sight.
+  async showLine(path, line) {
+    this.#chooser.value = path;
+    if (this.#region.dataset.path !== path && !(await this.#showFile(path))) return;
+    for (const marked of this.#code.querySelectorAll("[aria-current]")) {
+      marked.removeAttribute("aria-current");
+    }
+    const target = this.#code.children[line - 1];
+    if (!target) return;
+    target.setAttribute("aria-current", "location");
+    target.scrollIntoView({ block: "center" });
+  }
+
+  // Whether the file is shown (not passed over by a later call).
   async #showFile(path) {
     const ticket = ++this.#shown;
     const { text } = await this.#sources;
     const source = await text(path);
-    if (ticket !== this.#shown) return;
-    this.#code.innerHTML = hljs.highlight(source, { language: "cpp", ignoreIllegals: true }).value;
+    if (ticket !== this.#shown) return false;
+    const { value } = hljs.highlight(source, { language: "cpp", ignoreIllegals: true });
+    this.#code.innerHTML = numberedLines(value);
     this.#region.setAttribute("aria-label", `The source of ${path}`);
     this.#region.dataset.path = path;
     this.#region.scrollTop = 0;
+    return true;
   }
 }

@@ -5,14 +5,22 @@
 //   page's answer arrives as a message, which needs nothing of the page;
 // - "shared memory": fd_read blocks this thread with Atomics.wait on memory shared with the page,
 //   which needs a cross-origin isolated page.
+import { containerReader } from "./container_memory.js";
 import { waitForInput } from "./input_channel.js";
 import { ProcessExit, wasiImports } from "./wasi.js";
 
 // The answer to the read under way, in the "jspi" way.
 let answerRead = null;
+// A look at the menu program's container (container_memory.js), taken at each read of standard
+// input, while the program waits there; null for a program without one.
+let lookAtContainer = () => null;
+let reads = 0;
 
 function readers(way, inputMemory) {
-  const ask = (size) => postMessage({ kind: "read", size });
+  const ask = (size) => {
+    reads += 1;
+    postMessage({ kind: "read", size, container: lookAtContainer() });
+  };
   if (way === "shared memory") return (size) => waitForInput(inputMemory, size, ask);
   return (size) =>
     new Promise((resolve) => {
@@ -21,7 +29,7 @@ function readers(way, inputMemory) {
     });
 }
 
-async function run({ way, bytes, inputMemory }) {
+async function run({ way, bytes, inputMemory, looking }) {
   let instance;
   const io = {
     // Standard output and standard error share the terminal, as at a console; the page draws
@@ -33,12 +41,17 @@ async function run({ way, bytes, inputMemory }) {
   if (way === "jspi") imports.fd_read = new WebAssembly.Suspending(imports.fd_read);
   try {
     ({ instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: imports }));
+    if (looking) lookAtContainer = containerReader(instance) ?? lookAtContainer;
     const start = instance.exports._start;
     await (way === "jspi" ? WebAssembly.promising(start)() : start());
     postMessage({ kind: "exit", status: 0 });
   } catch (error) {
-    if (error instanceof ProcessExit) postMessage({ kind: "exit", status: error.status });
-    else postMessage({ kind: "failure", message: String(error) });
+    // A program that stops before its first read is looked at in its stop; after a read the
+    // container may be gone.
+    if (error instanceof ProcessExit) {
+      const container = reads === 0 ? lookAtContainer() : null;
+      postMessage({ kind: "exit", status: error.status, container });
+    } else postMessage({ kind: "failure", message: String(error) });
   }
 }
 

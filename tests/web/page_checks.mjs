@@ -221,7 +221,7 @@ export async function checkKeyboardPath(page) {
   await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
   await page.keyboard.press("Escape");
   const reached = [];
-  for (let i = 0; i < 7; ++i) {
+  for (let i = 0; i < 8; ++i) {
     await page.keyboard.press("Tab");
     reached.push(await page.evaluate(() => document.activeElement.id));
   }
@@ -231,12 +231,14 @@ export async function checkKeyboardPath(page) {
     "end-of-input",
     "copy-transcript",
     "screen-reader",
+    "container-switch",
     "source-file",
     "source-text",
   ];
   if (reached.join(" ") !== expected.join(" ")) {
     fail(`Escape then Tab reaches ${reached.join(", ")}; expected ${expected.join(", ")}`);
   }
+  await page.keyboard.press("Shift+Tab");
   await page.keyboard.press("Shift+Tab");
   await page.keyboard.press("Shift+Tab");
   await page.keyboard.press("Space");
