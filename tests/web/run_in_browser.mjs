@@ -37,6 +37,7 @@ import {
   copiedTranscript,
   trimmedRows,
 } from "./page_checks.mjs";
+import { containerChecks } from "./container_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
 import { waitForWholeCache } from "./site_cache.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
@@ -202,13 +203,34 @@ async function served(isolation, body) {
   }
 }
 
+// The Container view's checks (container_checks.mjs), each on a new page at address.
+async function containerViewChecks(browser, address, { withoutJspi = false, viewport } = {}) {
+  const context = await newContext(browser, { withoutJspi, ...(viewport && { viewport }) });
+  const results = [];
+  for (const [name, body] of containerChecks) {
+    results.push(
+      await check(context, name, async (page) => {
+        await page.goto(address);
+        await waitForState(page, "idle");
+        await body(page);
+      }),
+    );
+  }
+  await context.close();
+  return results;
+}
+
 const suites = {
   jspi: (browser) =>
-    served(false, (base) => allSessions(browser, base, { way: "JavaScript Promise Integration" })),
+    served(false, async (base) => [
+      ...(await allSessions(browser, base, { way: "JavaScript Promise Integration" })),
+      ...(await containerViewChecks(browser, base)),
+    ]),
 
   fallback: (browser) =>
     served(true, async (base) => [
       ...(await allSessions(browser, base, { withoutJspi: true, way: "memory shared" })),
+      ...(await containerViewChecks(browser, base, { withoutJspi: true })),
       await served(false, async (plain) => {
         const context = await newContext(browser, { withoutJspi: true });
         const result = await check(context, "neither JSPI nor isolation", async (page) => {
@@ -272,6 +294,8 @@ const suites = {
     );
     results.push(...(await served(false, (base) => linkChecks(context, base))));
     await context.close();
+    const single = pathToFileURL(join(options.page, "conex-web.html")).href;
+    results.push(...(await containerViewChecks(browser, single)));
     results.push(await served(false, (base) => phoneCheck(browser, base)));
     results.push(await served(false, (base) => startDuringListing(browser, base)));
     return results;
