@@ -205,11 +205,17 @@ export class ContainerView {
   }
 
   #blocks(after, moved) {
+    // Past SHOWN elements, a block at either end of the gap holds more than it draws.
+    const some = after.count > SHOWN ? " shown" : "";
     const groups = runs(after.slots).map(([first, end]) => {
       const slots = after.slots.slice(first, end);
       const group = element("div", { class: "block" });
       group.append(
-        element("p", {}, `At ${hex(slots[0].address)}: ${counted(slots.length, "element")}`),
+        element(
+          "p",
+          {},
+          `A block at ${hex(slots[0].address)}: ${counted(slots.length, "element")}${some}`,
+        ),
       );
       const list = element("ol", { class: "slots" });
       for (const slot of slots) {

@@ -37,7 +37,13 @@ import {
   copiedTranscript,
   trimmedRows,
 } from "./page_checks.mjs";
-import { containerChecks } from "./container_checks.mjs";
+import {
+  checkArrayView,
+  checkBookView,
+  checkDequeView,
+  checkReportLine,
+  containerChecks,
+} from "./container_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
 import { waitForWholeCache } from "./site_cache.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
@@ -489,7 +495,50 @@ async function learnerChecks(browser, base) {
   }
   return results;
 }
-suites.learner = (browser) => served(false, (base) => learnerChecks(browser, base));
+// Pictures of the Container view for docs/web.md, each of its checks on a wide screen
+// (container-NAME.png) and a phone's (container-NAME-phone.png), the view (or the source's
+// marked line) in sight.
+async function containerPictures(browser, base) {
+  const results = [];
+  const shots = [
+    ["trabble6", checkArrayView],
+    ["trabble9", checkDequeView],
+    ["trabble8", checkBookView],
+    ["trabble7", checkReportLine],
+  ];
+  for (const [suffix, settings] of [
+    ["", { viewport: { width: 1280, height: 800 } }],
+    ["-phone", { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+  ]) {
+    const context = await newContext(browser, settings);
+    for (const [program, body] of shots) {
+      results.push(
+        await check(context, `a picture of ${program}'s view${suffix}`, async (page) => {
+          await page.goto(base);
+          await waitForState(page, "idle");
+          await body(page);
+          if (program !== "trabble7") {
+            const block = suffix === "" && program !== "trabble9" ? "end" : "start";
+            await page.$eval("#container", (view, at) => view.scrollIntoView({ block: at }), block);
+          }
+          await page.waitForTimeout(600);
+          mkdirSync(options.screenshots, { recursive: true });
+          await page.screenshot({
+            path: join(options.screenshots, `container-${program}${suffix}.png`),
+          });
+        }),
+      );
+    }
+    await context.close();
+  }
+  return results;
+}
+
+suites.learner = (browser) =>
+  served(false, async (base) => [
+    ...(await learnerChecks(browser, base)),
+    ...(options.screenshots ? await containerPictures(browser, base) : []),
+  ]);
 
 const suite = suites[options.suite];
 if (!suite) throw new Error(`run_in_browser.mjs: no suite ${options.suite}`);
