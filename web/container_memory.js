@@ -10,7 +10,7 @@ export const SLOT_SIZE = { int: 4, book: 80 };
 export const SHOWN = 200;
 const BOOK_FIELD = 40;
 
-// The slots of count that are looked at, as [first, end) ranges.
+// The slots of count that are looked at (or drawn), as [first, end) ranges.
 export function shownRanges(count) {
   if (count <= SHOWN) return [[0, count]];
   return [

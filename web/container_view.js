@@ -3,7 +3,7 @@
 // what changed is found by comparing the look drawn last with the one before it that differed,
 // never from the commands typed. Past SHOWN slots the view draws the first and the last ones and
 // says how many it leaves out, so a container of a million elements draws as one of 200.
-import { commandOf, compare, decode, runs, SHOWN } from "./container_memory.js";
+import { commandOf, compare, decode, runs, SHOWN, shownRanges } from "./container_memory.js";
 
 const element = (tag, attributes = {}, text = undefined) => {
   const made = document.createElement(tag);
@@ -16,33 +16,22 @@ const counted = (n, one, many = `${one}s`) =>
   n === 0 ? `no ${one}` : `${n.toLocaleString("en")} ${n === 1 ? one : many}`;
 const hex = (address) => `0x${address.toString(16).padStart(8, "0")}`;
 
+// The typed arrays of a look, in which two looks of one shape compare.
+const parts = (look) => (look.shape === "deque" ? [look.addresses, look.values] : look.bytes);
+
 // Two looks alike: the same memory where the view reads it.
 function same(one, other) {
   if (!one || !other || one.shape !== other.shape) return false;
-  const keys = ["block", "capacity", "count", "blocks"];
-  if (keys.some((key) => one[key] !== other[key])) return false;
-  const arrays = one.shape === "deque" ? ["addresses", "values"] : ["bytes"];
-  const flat = (look, key) => (key === "bytes" ? look.bytes : [look[key]]);
-  return arrays.every((key) => {
-    const [mine, theirs] = [flat(one, key), flat(other, key)];
-    return mine.every(
-      (part, i) => part.length === theirs[i].length && part.every((b, j) => b === theirs[i][j]),
-    );
-  });
+  if (["block", "capacity", "count", "blocks"].some((key) => one[key] !== other[key])) return false;
+  const [mine, theirs] = [parts(one), parts(other)];
+  return mine.every(
+    (part, i) => part.length === theirs[i].length && part.every((b, j) => b === theirs[i][j]),
+  );
 }
 
 // The text of an element in a slot.
 function shownValue(element, value) {
   return element === "book" ? `${value.title} / ${value.author}` : String(value);
-}
-
-// The slots a look draws, as [first, end) ranges of indexes of all slots (filled or not).
-function drawnRanges(total) {
-  if (total <= SHOWN) return [[0, total]];
-  return [
-    [0, SHOWN / 2],
-    [total - SHOWN / 2, total],
-  ];
 }
 
 // The width of the terminal's scrollbar, which the terminal's columns leave free.
@@ -59,7 +48,6 @@ export class ContainerView {
   #program = "";
   #enabled = true;
   #canvas = document.createElement("canvas");
-
   #onShown;
 
   // section: the view's element, with a heading; the view fills the rest. onShown() follows a
@@ -151,7 +139,7 @@ export class ContainerView {
     if (after.kind === "deque") {
       return (
         `${counted(after.count, "element")} in ${counted(after.blocks, "block")} ` +
-        "of std::deque, found from their addresses"
+        "of std::deque, found from their addresses."
       );
     }
     if (after.block === 0) return "No block yet: no element.";
@@ -193,7 +181,7 @@ export class ContainerView {
   #slots(after, moved) {
     const values = new Map(after.slots.map((slot) => [slot.index, slot.value]));
     const list = element("ol", { class: "slots", "aria-label": "The slots, front to back" });
-    const ranges = drawnRanges(after.capacity);
+    const ranges = shownRanges(after.capacity);
     ranges.forEach(([first, end], i) => {
       if (i > 0) list.append(this.#gap(first - ranges[i - 1][1], "slot"));
       for (let index = first; index < end; ++index) {

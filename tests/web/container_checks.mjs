@@ -248,6 +248,36 @@ export async function checkPasteSpeed(page) {
   if (on > 1.5 * off) fail(`the paste took ${on} ms with the view, ${off} ms without it`);
 }
 
+// On a screen wide enough for 80 columns of the terminal and the view, the view stands beside
+// the terminal and the menu's line of 79 characters fits on one row; on a narrower one it stands
+// below the terminal.
+export async function checkPlacement(page) {
+  await started(page, "trabble6");
+  await typeLines(page, ["2", "1"]);
+  await shown(page);
+  const placed = () =>
+    page.evaluate(() => {
+      const terminal = document.querySelector("#terminal").getBoundingClientRect();
+      const view = document.querySelector("#container").getBoundingClientRect();
+      const rows = [...document.querySelectorAll("#terminal .xterm-rows > div")];
+      return {
+        beside: view.left >= terminal.right,
+        below: view.top >= terminal.bottom,
+        oneRow: rows.some((row) => row.textContent.includes("7=show q=quit: ")),
+      };
+    });
+  const wide = await placed();
+  if (!wide.beside || !wide.oneRow) fail(`at 2000 pixels: ${JSON.stringify(wide)}`);
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.waitForFunction(
+    () => !document.querySelector("#workspace").classList.contains("container-beside"),
+    null,
+    { timeout: WAIT_MS },
+  );
+  const narrower = await placed();
+  if (!narrower.below) fail(`at 1280 pixels: ${JSON.stringify(narrower)}`);
+}
+
 export const containerChecks = [
   ["the container view of trabble6", checkArrayView],
   ["the container view of trabble9", checkDequeView],

@@ -41,6 +41,7 @@ import {
   checkArrayView,
   checkBookView,
   checkDequeView,
+  checkPlacement,
   checkReportLine,
   containerChecks,
 } from "./container_checks.mjs";
@@ -437,6 +438,7 @@ async function learnerChecks(browser, base) {
     ["a character outside ISO-8859-1", WIDER, checkRefusedCharacter],
     ["the keyboard alone", WIDER, checkKeyboardPath],
     ["a narrow screen's views", PHONE, checkViews],
+    ["the container view beside the terminal", { width: 2000, height: 1000 }, checkPlacement],
     ...[
       ["wide", WIDER, "web-page.png"],
       ["phone", PHONE, "web-page-phone.png"],
