@@ -278,7 +278,20 @@ export async function checkPlacement(page) {
   if (!narrower.below) fail(`at 1280 pixels: ${JSON.stringify(narrower)}`);
 }
 
+// The programs without a container show no view, after a menu program showed one.
+export async function checkNoView(page) {
+  await started(page, "trabble6");
+  await shown(page);
+  for (const program of ["lumisk1", "pelvane"]) {
+    await page.selectOption("#program", program);
+    await page.click("#start");
+    await waitForState(page, "ended");
+    if (await page.isVisible("#container")) fail(`${program} shows a container view`);
+  }
+}
+
 export const containerChecks = [
+  ["no container view for a program without a container", checkNoView],
   ["the container view of trabble6", checkArrayView],
   ["the container view of trabble9", checkDequeView],
   ["the container view of trabble8", checkBookView],
