@@ -8,8 +8,8 @@
 //   and so are the programs' sources, with their list, as JSON; the favicon is a data: URL; the
 //   licences of the site (its files named LICENSE*) come first, in a comment.
 import { createHash } from "node:crypto";
-import { readdirSync, readFileSync, writeFileSync } from "node:fs";
-import { dirname, join, posix, relative } from "node:path";
+import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, posix } from "node:path";
 
 const [site, serviceWorker] = process.argv.slice(2);
 if (!serviceWorker) {
@@ -20,9 +20,11 @@ const WORKER = "sw.js";
 const SINGLE = "conex-web.html";
 
 // The site's files, as paths relative to it with "/", sorted; the two written here left out.
-const files = readdirSync(site, { recursive: true, withFileTypes: true })
-  .filter((entry) => entry.isFile())
-  .map((entry) => relative(site, join(entry.parentPath, entry.name)).split("\\").join("/"))
+// readdirSync gives the paths relative to the site (a Dirent's parentPath is newer than Node
+// 18.19, which Debian 12 has).
+const files = readdirSync(site, { recursive: true })
+  .filter((path) => statSync(join(site, path)).isFile())
+  .map((path) => path.split("\\").join("/"))
   .filter((file) => file !== WORKER && file !== SINGLE)
   .sort();
 const read = (file) => readFileSync(join(site, file));

@@ -10,6 +10,7 @@
 import { execFileSync } from "node:child_process";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { basename, dirname, extname, isAbsolute, join, relative, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
 
 // The files a dependency file (make's syntax) names after its target.
 export function dependencies(text) {
@@ -110,6 +111,7 @@ function main([linksFile, site]) {
   writeFileSync(join(site, "sources.json"), `${JSON.stringify(lists, null, 2)}\n`);
 }
 
-if (process.argv[1] && resolve(process.argv[1]) === resolve(new URL(import.meta.url).pathname)) {
+// Run as a script, not imported by the tests: the URL's path is percent-encoded, a file's is not.
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   main(process.argv.slice(2));
 }

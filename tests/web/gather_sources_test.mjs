@@ -1,7 +1,12 @@
 // How the page's build reads the compiler's dependency files and the linker's list of the archive
 // members it took, and in which order it lists a program's files.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
 import { test } from "node:test";
+import { fileURLToPath } from "node:url";
 import {
   dependencies,
   extractedMembers,
@@ -69,4 +74,47 @@ test("a folder's headers come before its sources, and folders in the order of th
     "b/z.h",
     "b/a.cpp",
   ]);
+});
+
+// A tree, its build and the script itself in a folder whose name holds a space, as a clone under
+// "a b/" has them: the script still runs as a script, and lists and copies the program's files.
+test("a tree in a folder whose name holds a space", (t) => {
+  const root = join(mkdtempSync(join(tmpdir(), "gather-sources-")), "a b");
+  t.after(() => rmSync(dirname(root), { recursive: true, force: true }));
+  const write = (path, text) => {
+    mkdirSync(dirname(join(root, path)), { recursive: true });
+    writeFileSync(join(root, path), text);
+  };
+  const script = join(root, "web", "gather_sources.mjs");
+  mkdirSync(dirname(script), { recursive: true });
+  copyFileSync(fileURLToPath(new URL("../../web/gather_sources.mjs", import.meta.url)), script);
+  const escaped = (path) => join(root, path).replaceAll(" ", "\\ ");
+  write("programs/p.cpp", "int main() {}\n");
+  write("conex/x.h", "// x\n");
+  write("conex/x.cpp", "// x's source\n");
+  write("build/p.cpp.o.d", `p.cpp.o: ${escaped("programs/p.cpp")} ${escaped("conex/x.h")}\n`);
+  write("build/x.cpp.o.d", `x.cpp.o: ${escaped("conex/x.cpp")} ${escaped("conex/x.h")}\n`);
+  write("build/p.extracted", "reference\textracted\tsymbol\np.cpp.o\tlibx.a(x.cpp.o)\tx()\n");
+  const build = join(root, "build");
+  const links = {
+    root,
+    build,
+    ninja: "",
+    archives: { [join(build, "libx.a")]: [join(build, "x.cpp.o")] },
+    programs: {
+      p: { objects: [join(build, "p.cpp.o")], extracted: join(build, "p.extracted") },
+    },
+  };
+  write("build/links.json", JSON.stringify(links));
+  const site = join(build, "site");
+  const result = spawnSync(process.execPath, [script, join(build, "links.json"), site]);
+  assert.equal(result.status, 0, result.stderr.toString());
+  const lists = JSON.parse(readFileSync(join(site, "sources.json"), "utf8"));
+  assert.deepEqual(lists, { p: ["programs/p.cpp", "conex/x.h", "conex/x.cpp"] });
+  for (const path of lists.p) {
+    assert.equal(
+      readFileSync(join(site, "source", path), "utf8"),
+      readFileSync(join(root, path), "utf8"),
+    );
+  }
 });

@@ -3,9 +3,17 @@
 //   node site_test.mjs SITE ZIP CMAKE
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import {
+  cpSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
-import { basename, join, relative } from "node:path";
+import { basename, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
@@ -14,10 +22,11 @@ const buildSite = fileURLToPath(new URL("../../web/build_site.mjs", import.meta.
 const serviceWorker = fileURLToPath(new URL("../../web/service_worker.js", import.meta.url));
 const MAX_MODULE = 400 * 1024;
 
+// Without a Dirent's parentPath, which Debian 12's Node 18.19 lacks.
 const filesOf = (folder) =>
-  readdirSync(folder, { recursive: true, withFileTypes: true })
-    .filter((entry) => entry.isFile())
-    .map((entry) => relative(folder, join(entry.parentPath, entry.name)).split("\\").join("/"))
+  readdirSync(folder, { recursive: true })
+    .filter((path) => statSync(join(folder, path)).isFile())
+    .map((path) => path.split("\\").join("/"))
     .sort();
 
 // The constants build_site.mjs puts before the service worker.
@@ -44,7 +53,7 @@ test("the service worker keeps every file of the site but itself and the page in
 });
 
 test("a change to any file of the site gives the service worker another cache", (t) => {
-  const copy = mkdtempSync(join(tmpdir(), "site-test-"));
+  const copy = mkdtempSync(join(tmpdir(), "site test-"));
   t.after(() => rmSync(copy, { recursive: true, force: true }));
   cpSync(site, copy, { recursive: true });
   const build = () => {
