@@ -3,7 +3,7 @@
 import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
-import { answerInput, newInputMemory } from "./input_channel.js";
+import { answerInput, newInputMemory } from "./waiting.js";
 import { explain } from "./explain.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { Screen } from "./screen.js";

@@ -6,7 +6,7 @@
 // - "shared memory": fd_read blocks this thread with Atomics.wait on memory shared with the page,
 //   which needs a cross-origin isolated page.
 import { containerReader } from "./container_memory.js";
-import { waitForInput } from "./input_channel.js";
+import { waitForInput } from "./waiting.js";
 import { ProcessExit, wasiImports } from "./wasi.js";
 
 // The answer to the read under way, in the "jspi" way.
