@@ -106,6 +106,8 @@ replace(/<script type="module" src="([^"]+)"><\/script>/, (_, file) => {
   const text = withInlinedImports(read(file).toString("utf8"), posix.dirname(file));
   return `${sourceScript}\n    <script type="module">\n${text}</script>\n    ${programs.join("\n    ")}`;
 });
+// The one mark of the page in one file, which its scripts ask.
+replace(/<html(?= )/, "<html data-single-file");
 // The page that is already one file does not offer itself for download.
 replace(/\s*<p id="one-file">[^]*?<\/p>/, "");
 replace(/^<!doctype html>\n/i, (doctype) => {

@@ -1,10 +1,10 @@
 // The line editing of a terminal in line mode, between the keys typed and a program's input:
-// typed characters are echoed and gathered in a line, Backspace takes the last one back, Enter
-// hands the line over with its line end, and Ctrl-D hands over what is typed so far without a
-// line end; on an empty line that is nothing, which the program reads as the end of its input.
-// A character is one byte, in ISO-8859-1; control keys and the escape sequences of keys (arrows,
-// function keys) are ignored, and what follows them is typed. A character outside ISO-8859-1 is
-// refused: the line stays as it was, and the page is told.
+// typed characters are gathered in a line, Backspace takes the last one back, Enter hands the
+// line over with its line end, and Ctrl-D hands over what is typed so far without a line end; on
+// an empty line that ends the program's input. A character is one byte, in ISO-8859-1; control
+// keys and the escape sequences of keys (arrows, function keys) are ignored, and what follows
+// them is typed. A character outside ISO-8859-1 is refused: the line stays as it was. Each step
+// is reported as an event, which the page shows on the terminal and keeps in the transcript.
 
 const ENTER = "\r";
 const CTRL_D = "\x04";
@@ -38,18 +38,27 @@ function escapeLength(characters, start) {
   return next === undefined ? 1 : 2;
 }
 
+const NO_EVENTS = {
+  typed() {},
+  erased() {},
+  handedOver() {},
+  ended() {},
+  refused() {},
+};
+
 export class LineDiscipline {
   #line = [];
-  #echo;
-  #handOver;
-  #refuse;
+  #events;
 
-  // echo(text) shows text on the terminal; handOver(bytes) gives bytes to the program;
-  // refuse(character) is told of a character that has no byte in ISO-8859-1.
-  constructor(echo, handOver, refuse = () => {}) {
-    this.#echo = echo;
-    this.#handOver = handOver;
-    this.#refuse = refuse;
+  // events, each optional:
+  // - typed(character): the character is added to the line;
+  // - erased(): the line's last character is taken back;
+  // - handedOver(bytes, lineEnd): the line is handed over as bytes, ending with its line end
+  //   when lineEnd (Enter), without it after Ctrl-D;
+  // - ended(): Ctrl-D on an empty line, the end of the input;
+  // - refused(character): a character that has no byte in ISO-8859-1.
+  constructor(events) {
+    this.#events = { ...NO_EVENTS, ...events };
   }
 
   // Takes what the terminal sends for keys typed or text pasted.
@@ -68,25 +77,29 @@ export class LineDiscipline {
 
   #take(character) {
     if (character === ENTER) {
-      this.#echo("\r\n");
-      this.#handOverLine([...this.#line, LINE_END]);
+      this.#line.push(LINE_END);
+      this.#handOver(true);
     } else if (character === CTRL_D) {
-      this.#handOverLine(this.#line);
+      if (this.#line.length === 0) this.#events.ended();
+      else this.#handOver(false);
     } else if (BACKSPACE.includes(character)) {
       if (this.#line.length === 0) return;
       this.#line.pop();
-      this.#echo("\b \b");
+      this.#events.erased();
     } else {
       const byte = byteOf(character);
-      if (byte === null && character.codePointAt(0) > LAST_OF_LATIN1) this.#refuse(character);
+      if (byte === null && character.codePointAt(0) > LAST_OF_LATIN1) {
+        this.#events.refused(character);
+      }
       if (byte === null) return;
       this.#line.push(byte);
-      this.#echo(character);
+      this.#events.typed(character);
     }
   }
 
-  #handOverLine(bytes) {
+  #handOver(lineEnd) {
+    const bytes = Uint8Array.from(this.#line);
     this.#line = [];
-    this.#handOver(Uint8Array.from(bytes));
+    this.#events.handedOver(bytes, lineEnd);
   }
 }

@@ -3,15 +3,15 @@
 import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
-import { answerInput, newInputMemory } from "./waiting.js";
 import { explain } from "./explain.js";
 import { LineDiscipline } from "./line_discipline.js";
+import { moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { SourceView } from "./source_view.js";
 import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
 import { reportedLine } from "./report_line.js";
-import { latin1, Transcript } from "./transcript.js";
-import { TypedInput } from "./typed_input.js";
+import { Transcript } from "./transcript.js";
+import { availableWay, JSPI } from "./waiting.js";
 
 const chooser = document.querySelector("#program");
 const startButton = document.querySelector("#start");
@@ -28,15 +28,12 @@ const containerSwitch = document.querySelector("#container-switch");
 const explanations = JSON.parse(document.querySelector("#explanations").textContent);
 const programs = [...chooser.options].map((option) => option.value);
 
-// How a read of standard input waits (worker.js): through JavaScript Promise Integration where
-// the browser has it, else on shared memory, which only a cross-origin isolated page gets.
-const hasJspi =
-  typeof WebAssembly.Suspending === "function" && typeof WebAssembly.promising === "function";
-const hasSharedMemory = typeof SharedArrayBuffer === "function" && crossOriginIsolated;
-const way = hasJspi ? "jspi" : hasSharedMemory ? "shared memory" : null;
+// How a read of standard input waits (waiting.js), null where the browser has neither way.
+const way = availableWay();
 
-// The single-file page carries the modules in the page itself, as base64.
-const embedded = (program) => document.querySelector(`script[data-program="${program}"]`);
+// The page in one file, which the build marks, carries the modules in the page itself.
+const singleFile = document.documentElement.hasAttribute("data-single-file");
+const moduleBytes = moduleLoader(singleFile);
 
 // The terminal is as wide as the page lets it be, up to this, and as tall as this.
 const MAX_COLUMNS = 100;
@@ -74,27 +71,41 @@ const REVERSE_WRAPAROUND = "\x1b[?45h";
 terminal.write(REVERSE_WRAPAROUND);
 const screen = new Screen(terminal, () => terminal.write(REVERSE_WRAPAROUND));
 
-// The program running, or the one that ran last.
-let run = null;
+// The program running, or the one that ran last: { program, run, screen, transcript }, its Run,
+// its screen's number and its transcript.
+let current = null;
 
 const BELL = "\x07";
+const ERASE = "\b \b";
+const LINE_END = "\r\n";
 
-const line = new LineDiscipline(
-  (text) => {
-    run.transcript.echo(text);
-    screen.write(run.screen, text);
+// What the line editing reports, on the terminal and in the transcript.
+const line = new LineDiscipline({
+  typed(character) {
+    current.transcript.typed(character);
+    screen.write(current.screen, character);
   },
-  (bytes) => {
-    run.typed.add(bytes);
-    answer(run);
+  erased() {
+    current.transcript.erased();
+    screen.write(current.screen, ERASE);
   },
-  (character) => {
-    screen.write(run.screen, BELL);
+  handedOver(bytes, lineEnd) {
+    if (lineEnd) {
+      current.transcript.lineEnd();
+      screen.write(current.screen, LINE_END);
+    }
+    current.run.hand(bytes);
+  },
+  ended() {
+    current.run.hand(new Uint8Array(0));
+  },
+  refused(character) {
+    screen.write(current.screen, BELL);
     say(`${character} cannot be typed: the programs read ISO-8859-1`);
   },
-);
+});
 terminal.onData((data) => {
-  if (run && !run.ended) line.type(data);
+  if (current && !current.run.over) line.type(data);
 });
 
 function show(text, state) {
@@ -121,8 +132,8 @@ takePageKeys(
   (text) => copy(text, "the selection"),
 );
 copyButton.addEventListener("click", () => {
-  const text = run.transcript.text();
-  copy(text, `the transcript of ${run.program}, ${text.split("\n").length} lines`);
+  const text = current.transcript.text();
+  copy(text, `the transcript of ${current.program}, ${text.split("\n").length} lines`);
 });
 screenReader.addEventListener("change", () => {
   terminal.options.screenReaderMode = screenReader.checked;
@@ -130,7 +141,7 @@ screenReader.addEventListener("change", () => {
 // The worker looks at the container only for a run started with the view on.
 containerSwitch.addEventListener("change", () => {
   containerView.enable(containerSwitch.checked);
-  if (containerSwitch.checked && run && !run.ended)
+  if (containerSwitch.checked && current && !current.run.over)
     say("The Container view shows from the next Start.");
 });
 
@@ -141,11 +152,11 @@ const sourceView = new SourceView(
 );
 // A report that names a source file and a line gets a button under the terminal that opens that
 // file at that line, with the line marked. Standard error may come in pieces.
-async function offerReportLine(current, text) {
-  current.errors = (current.errors ?? "") + text;
-  const named = reportedLine(current.errors);
-  const path = named && (await sourceView.pathOf(current.program, named.file));
-  if (!path || run !== current) return;
+async function offerReportLine(session, text) {
+  session.errors = (session.errors ?? "") + text;
+  const named = reportedLine(session.errors);
+  const path = named && (await sourceView.pathOf(session.program, named.file));
+  if (!path || current !== session) return;
   reportButton.textContent = `Show line ${named.line} of ${path}`;
   reportButton.onclick = () => {
     showView("source");
@@ -158,7 +169,13 @@ function showProgram() {
   explain(document.querySelector("#about"), explanations, chooser.value);
   sourceView.showProgram(chooser.value);
 }
-chooser.addEventListener("change", showProgram);
+// The address names the program chosen, so that it can be linked.
+chooser.addEventListener("change", () => {
+  showProgram();
+  const address = new URL(location.href);
+  address.searchParams.set("program", chooser.value);
+  history.replaceState(null, "", address);
+});
 
 // On a narrow screen the terminal and the source take turns.
 const viewButtons = { terminal: "#show-terminal", source: "#show-source" };
@@ -175,96 +192,57 @@ showView("terminal");
 // A program started shows its terminal.
 startButton.addEventListener("click", () => showView("terminal"));
 
-// Gives the program what it waits for, when something has been handed over.
-function answer(current) {
-  if (current.asked === 0) return;
-  const piece = current.typed.take(current.asked);
-  if (piece === null) return;
-  current.asked = 0;
-  show(`${current.program} is running`, "running");
-  if (current.memory) answerInput(current.memory, piece);
-  else current.worker.postMessage({ kind: "input", bytes: piece });
-}
-
-function waitForUser(current, size) {
-  current.asked = size;
-  const ticket = ++current.reads;
-  answer(current);
-  // Said once the terminal shows all output so far.
-  screen.whenDrawn(current.screen, () => {
-    if (current.asked !== 0 && current.reads === ticket) {
-      containerView.draw();
-      show(`${current.program} is waiting for input`, "reading");
-    }
-  });
-}
-
 // The cursor hides once no program reads the terminal; a reset shows it again.
 const HIDE_CURSOR = "\x1b[?25l";
 
-function stop(current) {
-  current.ended = true;
-  current.worker?.terminate();
+// The run has ended or stopped: text says how, once the terminal shows all it wrote.
+function finish(session, text) {
   endButton.disabled = true;
+  screen.write(session.screen, HIDE_CURSOR);
+  screen.whenDrawn(session.screen, () => show(`${text}. Start runs a program again.`, "ended"));
 }
 
-function finish(current, text) {
-  stop(current);
-  screen.write(current.screen, HIDE_CURSOR);
-  screen.whenDrawn(current.screen, () => show(`${text}. Start runs a program again.`, "ended"));
-}
-
-function receive(current, message) {
-  if (current.ended) return;
-  if (message.kind === "output") {
-    current.transcript.output(message.bytes);
-    const text = latin1(message.bytes);
-    screen.write(current.screen, message.fd === 2 ? inErrorColour(text) : text);
-    if (message.fd === 2) offerReportLine(current, text);
-  } else if (message.kind === "read") {
-    containerView.look(message.container);
-    waitForUser(current, message.size);
-  } else if (message.kind === "exit") {
-    containerView.look(message.container);
-    screen.whenDrawn(current.screen, () => containerView.draw());
-    finish(current, `${current.program} ended with exit status ${message.status}`);
-  } else finish(current, `${current.program} stopped: ${message.message}`);
-}
-
-// Each program's module, fetched (or taken from the page) once.
-const modules = new Map();
-
-function moduleBytes(program) {
-  if (!modules.has(program)) {
-    const inPage = embedded(program);
-    const url = inPage
-      ? `data:application/wasm;base64,${inPage.textContent.trim()}`
-      : `programs/${program}.wasm`;
-    const bytes = fetch(url).then((response) => {
-      if (!response.ok) throw new Error(`${url} gave ${response.status}`);
-      return response.arrayBuffer();
-    });
-    bytes.catch(() => modules.delete(program));
-    modules.set(program, bytes);
-  }
-  return modules.get(program);
-}
-
-async function start() {
-  if (run && !run.ended) stop(run);
+function start() {
+  current?.run.stop();
   const program = chooser.value;
-  const current = {
-    program,
-    screen: screen.newRun(),
-    worker: null,
-    memory: way === "shared memory" ? newInputMemory() : null,
-    typed: new TypedInput(),
-    transcript: new Transcript(),
-    asked: 0,
-    reads: 0,
-    ended: false,
-  };
-  run = current;
+  const session = { program, screen: screen.newRun(), transcript: new Transcript() };
+  // Counts the waits for input, so that the status says only of the latest one that it waits.
+  let waits = 0;
+  session.run = new Run(program, way, {
+    output(text, fd) {
+      session.transcript.output(text);
+      screen.write(session.screen, fd === 2 ? inErrorColour(text) : text);
+      if (fd === 2) offerReportLine(session, text);
+    },
+    reading: (container) => containerView.look(container),
+    // Said once the terminal shows all output so far.
+    waiting() {
+      const wait = ++waits;
+      screen.whenDrawn(session.screen, () => {
+        if (session.run.waiting && wait === waits) {
+          containerView.draw();
+          show(`${program} is waiting for input`, "reading");
+        }
+      });
+    },
+    // The service worker keeps the rest of the site once a program runs (a page from a file has
+    // none, and may not even ask).
+    started() {
+      if (!location.protocol.startsWith("http")) return;
+      navigator.serviceWorker?.ready.then((registration) =>
+        registration.active?.postMessage("running"),
+      );
+    },
+    running: () => show(`${program} is running`, "running"),
+    ended(exitStatus, container) {
+      containerView.look(container);
+      screen.whenDrawn(session.screen, () => containerView.draw());
+      finish(session, `${program} ended with exit status ${exitStatus}`);
+    },
+    failed: (reason, started) =>
+      finish(session, `${program} ${started ? "stopped" : "could not start"}: ${reason}`),
+  });
+  current = session;
   containerView.start(program);
   reportButton.hidden = true;
   line.clear();
@@ -273,46 +251,13 @@ async function start() {
   say("");
   show(`${program} is running`, "running");
   terminal.focus();
-  let bytes;
-  try {
-    bytes = await moduleBytes(program);
-  } catch (error) {
-    if (!current.ended) finish(current, `${program} could not start: ${error.message}`);
-    return;
-  }
-  if (current.ended) return;
-  // The service worker keeps the rest of the site once a program runs (a page from a file has
-  // none, and may not even ask).
-  if (location.protocol.startsWith("http")) {
-    navigator.serviceWorker?.ready.then((registration) =>
-      registration.active?.postMessage("running"),
-    );
-  }
-  current.worker = new Worker(new URL("./worker.js", import.meta.url), { type: "module" });
-  current.worker.onmessage = ({ data }) => receive(current, data);
-  current.worker.onerror = (event) => {
-    finish(current, `${program} could not start: ${event.message}`);
-  };
-  current.worker.postMessage({
-    kind: "start",
-    way,
-    bytes,
-    inputMemory: current.memory,
-    looking: containerSwitch.checked,
-  });
+  session.run.start(moduleBytes(program), { looking: containerSwitch.checked });
 }
 
 // Ctrl-D, for a screen without a keyboard that has it.
 endButton.addEventListener("click", () => {
-  if (run && !run.ended) line.type("\x04");
+  if (current && !current.run.over) line.type("\x04");
   terminal.focus();
-});
-
-// The address names the program chosen, so that it can be linked.
-chooser.addEventListener("change", () => {
-  const address = new URL(location.href);
-  address.searchParams.set("program", chooser.value);
-  history.replaceState(null, "", address);
 });
 
 if (way === null) {
@@ -325,7 +270,7 @@ if (way === null) {
   );
 } else {
   how.textContent =
-    way === "jspi"
+    way === JSPI
       ? "A read of standard input waits through JavaScript Promise Integration (JSPI)."
       : "A read of standard input waits on memory shared with the page: this browser has " +
         "no JavaScript Promise Integration (JSPI), and the page is cross-origin isolated.";
@@ -341,6 +286,6 @@ if (way === null) {
 showProgram();
 
 // Offline use after one visit, where the browser allows a service worker (https or 127.0.0.1).
-if (!embedded(programs[0]) && location.protocol.startsWith("http") && navigator.serviceWorker) {
+if (!singleFile && location.protocol.startsWith("http") && navigator.serviceWorker) {
   navigator.serviceWorker.register("sw.js").catch(() => {});
 }

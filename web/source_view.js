@@ -7,7 +7,7 @@ import cpp from "./highlight/cpp.min.js";
 
 hljs.registerLanguage("cpp", cpp);
 
-const embedded = document.querySelector("script#sources");
+const singleFile = document.documentElement.hasAttribute("data-single-file");
 
 // Highlighted HTML as one element a line, so that the lines can be numbered (in the style sheet)
 // and one of them marked. A highlighted span that runs over a line end is closed at the end of
@@ -37,8 +37,8 @@ async function fetched(url) {
 
 // { lists: { PROGRAM: [PATH] }, text(path) }, where text gives a promise of the file's text.
 async function loadSources() {
-  if (embedded) {
-    const { lists, files } = JSON.parse(embedded.textContent);
+  if (singleFile) {
+    const { lists, files } = JSON.parse(document.querySelector("script#sources").textContent);
     return { lists, text: async (path) => files[path] };
   }
   const lists = await (await fetched("sources.json")).json();

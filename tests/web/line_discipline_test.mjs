@@ -83,31 +83,64 @@ const CASES = [
   },
 ];
 
+// A line discipline whose events are recorded as the page shows them: each character typed, an
+// erasure as "\b \b", a line end as "\r\n"; each piece handed over as its ISO-8859-1 text, and
+// the end of the input as an empty piece, as the page hands it over.
+function recorded() {
+  const got = { echoed: "", handed: [], told: [], events: [] };
+  const line = new LineDiscipline({
+    typed(character) {
+      got.echoed += character;
+      got.events.push(`typed ${character}`);
+    },
+    erased() {
+      got.echoed += "\b \b";
+      got.events.push("erased");
+    },
+    handedOver(bytes, lineEnd) {
+      if (lineEnd) got.echoed += "\r\n";
+      const text = Buffer.from(bytes).toString("latin1");
+      got.handed.push(text);
+      got.events.push(`handed over ${JSON.stringify(text)}${lineEnd ? " with its line end" : ""}`);
+    },
+    ended() {
+      got.handed.push("");
+      got.events.push("ended");
+    },
+    refused: (character) => got.told.push(character),
+  });
+  return { line, got };
+}
+
 for (const { name, keys, pieces, echo, refused = [] } of CASES) {
   test(name, () => {
-    let echoed = "";
-    const handed = [];
-    const told = [];
-    const line = new LineDiscipline(
-      (text) => (echoed += text),
-      (bytes) => handed.push(Buffer.from(bytes).toString("latin1")),
-      (character) => told.push(character),
-    );
+    const { line, got } = recorded();
     for (const data of Array.isArray(keys) ? keys : [keys]) line.type(data);
-    assert.deepEqual(handed, pieces);
-    assert.equal(echoed, echo);
-    assert.deepEqual(told, refused);
+    assert.deepEqual(got.handed, pieces);
+    assert.equal(got.echoed, echo);
+    assert.deepEqual(got.told, refused);
   });
 }
 
+test("each step is one event: typed, erased, handed over with or without a line end, ended", () => {
+  const { line, got } = recorded();
+  line.type("a\x7fb\r");
+  line.type("c\x04\x04");
+  assert.deepEqual(got.events, [
+    "typed a",
+    "erased",
+    "typed b",
+    'handed over "b\\n" with its line end',
+    "typed c",
+    'handed over "c"',
+    "ended",
+  ]);
+});
+
 test("a line cleared is not handed over", () => {
-  const handed = [];
-  const line = new LineDiscipline(
-    () => {},
-    (bytes) => handed.push(Buffer.from(bytes).toString()),
-  );
+  const { line, got } = recorded();
   line.type("abc");
   line.clear();
   line.type("d\r");
-  assert.deepEqual(handed, ["d\n"]);
+  assert.deepEqual(got.handed, ["d\n"]);
 });

@@ -8,7 +8,8 @@
 //               the page's scripts run, so that a read waits on shared memory; and the sentence
 //               that says why nothing runs when neither way is there;
 //   everywhere  a reload with the server stopped after one visit, the page in one file from
-//               file://, ?program=NAME links, a phone's screen, and Start during a long listing;
+//               file://, ?program=NAME links, a phone's screen, Start during a long listing, and
+//               a module that cannot be instantiated;
 //   learner     what the page gives beside the terminal (page_checks.mjs): the sources, the
 //               copies of a session, standard error's colour, a character that cannot be typed,
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's.
@@ -305,6 +306,7 @@ const suites = {
     results.push(...(await containerViewChecks(browser, single)));
     results.push(await served(false, (base) => phoneCheck(browser, base)));
     results.push(await served(false, (base) => startDuringListing(browser, base)));
+    results.push(await served(false, (base) => brokenModule(browser, base)));
     return results;
   },
 };
@@ -333,6 +335,24 @@ async function linkChecks(context, base) {
       if (!(await page.isVisible("#program"))) throw new Error("the chooser is not shown");
     }),
   ];
+}
+
+// A module that the browser cannot instantiate: the page says that the program could not start,
+// and why. The service worker is kept out, so that the route answers the module's request.
+async function brokenModule(browser, base) {
+  const context = await newContext(browser, { serviceWorkers: "block" });
+  const result = await check(context, "a module that cannot be instantiated", async (page) => {
+    // The header of a module, then bytes that are no section of one.
+    const broken = Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0xff, 0xff]);
+    await page.route("**/programs/lumisk1.wasm", (route) =>
+      route.fulfill({ body: broken, contentType: "application/wasm" }),
+    );
+    await page.goto(`${base}?program=lumisk1`);
+    await waitForState(page, "ended");
+    await expectText(page, "#status", "lumisk1 could not start: CompileError");
+  });
+  await context.close();
+  return result;
 }
 
 // The page at 390 CSS pixels on a touch screen: no sideways scroll, text of 11 pixels at least,

@@ -83,6 +83,11 @@ test("the page in one file carries every module, and the licences, and loads not
     assert.ok(licences.includes(first.replaceAll("--", "- -")), file);
   }
   assert.ok(licences.includes("xterm/LICENSE:"));
+  assert.match(page, /<html data-single-file lang="en">/);
+  assert.doesNotMatch(
+    readFileSync(join(site, "index.html"), "utf8"),
+    /<html [^>]*data-single-file/,
+  );
   assert.doesNotMatch(page, /\b(src|href)="(?!data:)[^"]*"/);
   assert.doesNotMatch(page, /\bfrom\s*"\.\.?\//);
 });
