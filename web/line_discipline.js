@@ -22,20 +22,58 @@ function byteOf(character) {
 }
 
 const inRange = (character, low, high) => character >= low && character <= high;
+// The C0 controls but ESC, which a terminal takes as themselves inside an escape sequence too.
+const isControl = (character) => character < "\x20" && character !== ESCAPE;
 
-// The length of the escape sequence at characters[start], an ESC: a control sequence (ESC [,
-// parameters, a final character: arrows, function keys), ESC O and one character (keys of the
-// application keypad), or ESC and one character (a key with Alt). A lone ESC is the Escape key.
+// The characters after ESC that begin a control string: DCS, SOS, OSC, PM and APC.
+const STRING_INTRODUCERS = ["P", "X", "]", "^", "_"];
+const OSC = "]";
+const BEL = "\x07";
+// CAN and SUB cancel a control string; ESC \ (or the one character ST) ends it.
+const CANCEL = ["\x18", "\x1a"];
+const STRING_TERMINATOR = "\x9c";
+
+// The length of the control string at characters[start], an ESC and its introducer: it runs to
+// its terminator (or for OSC to BEL, as xterm's), to CAN or SUB, or to the ESC of the next
+// escape sequence; characters inside it, controls included, are part of it.
+function stringLength(characters, start) {
+  const osc = characters[start + 1] === OSC;
+  for (let end = start + 2; end < characters.length; ++end) {
+    const character = characters[end];
+    if (CANCEL.includes(character) || character === STRING_TERMINATOR) return end + 1 - start;
+    if (osc && character === BEL) return end + 1 - start;
+    if (character === ESCAPE) return characters[end + 1] === "\\" ? end + 2 - start : end - start;
+  }
+  return characters.length - start;
+}
+
+// The length of the escape sequence at characters[start], an ESC, ignored as a whole as a
+// terminal would: a control sequence (ESC [, parameters, a final character: arrows, function
+// keys), ESC O and one character (keys of the application keypad), a control string (a
+// terminal's answers, OSC titles), a key's sequence after ESC (the key with Alt), or ESC and one
+// character (a key with Alt, Alt-Escape too). A lone ESC is the Escape key: so is an ESC before
+// a control character, which ends a sequence cut short and is taken as itself, so that a line
+// end after them is kept.
 function escapeLength(characters, start) {
   const next = characters[start + 1];
+  if (next === undefined || isControl(next)) return 1;
   if (next === "[") {
     let end = start + 2;
     while (end < characters.length && inRange(characters[end], "\x20", "\x3f")) ++end;
     if (end < characters.length && inRange(characters[end], "\x40", "\x7e")) ++end;
     return end - start;
   }
-  if (next === "O") return Math.min(3, characters.length - start);
-  return next === undefined ? 1 : 2;
+  if (next === "O") {
+    const key = characters[start + 2];
+    return key === undefined || isControl(key) || key === ESCAPE ? 2 : 3;
+  }
+  if (STRING_INTRODUCERS.includes(next)) return stringLength(characters, start);
+  if (next === ESCAPE) {
+    const after = characters[start + 2];
+    const keySequence = after === "[" || after === "O" || STRING_INTRODUCERS.includes(after);
+    return keySequence ? 1 + escapeLength(characters, start + 1) : 2;
+  }
+  return 2;
 }
 
 const NO_EVENTS = {

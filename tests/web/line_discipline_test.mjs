@@ -76,6 +76,48 @@ const CASES = [
     echo: "pqr\r\n",
   },
   {
+    name: "a lone ESC before a line end is ignored, and the line end kept",
+    keys: "2\x1b\r5\r",
+    pieces: ["2\n", "5\n"],
+    echo: "2\r\n5\r\n",
+  },
+  {
+    name: "a control character ends a sequence cut short, and is taken itself",
+    keys: "a\x1b[1\rb\x1bO\x04c\x1b\x7fd\r",
+    pieces: ["a\n", "b", "cd\n"],
+    echo: "a\r\nbcd\r\n",
+  },
+  {
+    name: "an OSC string is ignored whole, up to BEL or the string terminator",
+    keys: "a\x1b]0;title\x07b\x1b]2;one\rtwo\x1b\\c\r",
+    pieces: ["abc\n"],
+    echo: "abc\r\n",
+  },
+  {
+    name: "a DCS string and the other control strings are ignored whole",
+    keys: "a\x1bP1$r0 q\x07m\x1b\\b\x1b_app\x1b\\c\x1b^pm\x1b\\d\x1bXsos\x1b\\e\r",
+    pieces: ["abcde\n"],
+    echo: "abcde\r\n",
+  },
+  {
+    name: "a control string ends at CAN, or where another escape sequence begins",
+    keys: "a\x1b]0;x\x18b\x1b]0;y\x1b[Ac\r",
+    pieces: ["abc\n"],
+    echo: "abc\r\n",
+  },
+  {
+    name: "a control string cut short at the end of the data is ignored",
+    keys: ["a\x1b]0;ti", "b\r"],
+    pieces: ["ab\n"],
+    echo: "ab\r\n",
+  },
+  {
+    name: "a key's sequence after ESC (the key with Alt) is ignored whole",
+    keys: "a\x1b\x1b[Ab\x1b\x1bOPc\x1b\x1b]0;t\x07d\r",
+    pieces: ["abcd\n"],
+    echo: "abcd\r\n",
+  },
+  {
     name: "pasted lines are handed over one by one",
     keys: "one\rtwo\r",
     pieces: ["one\n", "two\n"],
