@@ -5,7 +5,8 @@
 // - SITE/conex-web.html: the whole page in one file that runs from file:// with no server. Its
 //   scripts become data: URLs, imported by one another in place of their files; its styles are
 //   inlined; the modules are base64 in scripts that do not run (the page takes them from there),
-//   and so are the programs' sources, with their list, as JSON; the favicon is a data: URL; the
+//   and so are the programs' sources, with their list, and the page's text about the programs
+//   (programs.json), as JSON that cannot end its element; the favicon is a data: URL; the
 //   licences of the site (its files named LICENSE*) come first, in a comment.
 import { createHash } from "node:crypto";
 import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
@@ -101,7 +102,10 @@ const sources = Object.fromEntries(
     read(`source/${path}`).toString("utf8"),
   ]),
 );
-const sourceScript = `<script type="application/json" id="sources">${scriptJson({ lists, files: sources })}</script>`;
+const sourceScript =
+  `<script type="application/json" id="sources">${scriptJson({ lists, files: sources })}</script>\n` +
+  `    <script type="application/json" id="explanations">` +
+  `${scriptJson(JSON.parse(read("programs.json").toString("utf8")))}</script>`;
 replace(/<script type="module" src="([^"]+)"><\/script>/, (_, file) => {
   const text = withInlinedImports(read(file).toString("utf8"), posix.dirname(file));
   return `${sourceScript}\n    <script type="module">\n${text}</script>\n    ${programs.join("\n    ")}`;

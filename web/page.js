@@ -25,7 +25,6 @@ const workspace = document.querySelector("#workspace");
 const containerView = new ContainerView(document.querySelector("#container"), () => fitWidth());
 const reportButton = document.querySelector("#open-report-line");
 const containerSwitch = document.querySelector("#container-switch");
-const explanations = JSON.parse(document.querySelector("#explanations").textContent);
 const programs = [...chooser.options].map((option) => option.value);
 
 // How a read of standard input waits (waiting.js), null where the browser has neither way.
@@ -34,6 +33,16 @@ const way = availableWay();
 // The page in one file, which the build marks, carries the modules in the page itself.
 const singleFile = document.documentElement.hasAttribute("data-single-file");
 const moduleBytes = moduleLoader(singleFile);
+
+// The page's own text about each program (programs.json): a file of the site, which the page in
+// one file carries in a script element, as JSON that cannot end it.
+async function loadExplanations() {
+  if (singleFile) return JSON.parse(document.querySelector("#explanations").textContent);
+  const response = await fetch("programs.json");
+  if (!response.ok) throw new Error(`programs.json gave ${response.status}`);
+  return response.json();
+}
+const explanations = loadExplanations();
 
 // The terminal is as wide as the page lets it be, up to this, and as tall as this.
 const MAX_COLUMNS = 100;
@@ -166,8 +175,12 @@ async function offerReportLine(session, text) {
 }
 
 function showProgram() {
-  explain(document.querySelector("#about"), explanations, chooser.value);
-  sourceView.showProgram(chooser.value);
+  const program = chooser.value;
+  explanations.then(
+    (loaded) => explain(document.querySelector("#about"), loaded, program),
+    (error) => say(`The page could not load what it says of the programs: ${error.message}`),
+  );
+  sourceView.showProgram(program);
 }
 // The address names the program chosen, so that it can be linked.
 chooser.addEventListener("change", () => {

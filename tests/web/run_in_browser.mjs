@@ -8,8 +8,8 @@
 //               the page's scripts run, so that a read waits on shared memory; and the sentence
 //               that says why nothing runs when neither way is there;
 //   everywhere  a reload with the server stopped after one visit, the page in one file from
-//               file://, ?program=NAME links, a phone's screen, Start during a long listing, and
-//               a module that cannot be instantiated;
+//               file://, ?program=NAME links, a phone's screen, Start during a long listing,
+//               a module that cannot be instantiated, and explanations that hold markup;
 //   learner     what the page gives beside the terminal (page_checks.mjs): the sources, the
 //               copies of a session, standard error's colour, a character that cannot be typed,
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's.
@@ -21,10 +21,12 @@
 // learner suite leaves pictures of the page during a session of trabble8, on a wide screen
 // (web-page.png) and on a phone's (web-page-phone.png).
 // PROGRAM ...: the programs of the jspi and fallback suites (all the build's by default).
-import { mkdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 import { serve } from "../../web/serve.mjs";
 import {
@@ -307,6 +309,7 @@ const suites = {
     results.push(await served(false, (base) => phoneCheck(browser, base)));
     results.push(await served(false, (base) => startDuringListing(browser, base)));
     results.push(await served(false, (base) => brokenModule(browser, base)));
+    results.push(...(await markupInExplanations(browser)));
     return results;
   },
 };
@@ -335,6 +338,49 @@ async function linkChecks(context, base) {
       if (!(await page.isVisible("#program"))) throw new Error("the chooser is not shown");
     }),
   ];
+}
+
+// The page's text about a program holding markup, in a copy of the site: the folder's page and
+// the page in one file show it as text, and run.
+const MARKUP = '</script><img id="injected" src="x" onerror="document.title=1"> <!--';
+async function markupInExplanations(browser) {
+  const copy = mkdtempSync(join(tmpdir(), "page-markup-"));
+  try {
+    cpSync(options.page, copy, { recursive: true });
+    const explanations = JSON.parse(readFileSync(join(copy, "programs.json"), "utf8"));
+    explanations.programs.lumisk1.title += MARKUP;
+    writeFileSync(join(copy, "programs.json"), JSON.stringify(explanations));
+    const buildSite = fileURLToPath(new URL("../../web/build_site.mjs", import.meta.url));
+    const worker = fileURLToPath(new URL("../../web/service_worker.js", import.meta.url));
+    const built = spawnSync(process.execPath, [buildSite, copy, worker]);
+    if (built.status !== 0) throw new Error(`build_site.mjs: ${built.stderr}`);
+    const shownAsText = async (page) => {
+      await runSession(page, "lumisk1", [], { started: true });
+      await expectText(page, "#about-heading", `lumisk1: ${explanations.programs.lumisk1.title}`);
+      if ((await page.$("#injected")) !== null) throw new Error("the markup became an element");
+    };
+    const context = await newContext(browser, { serviceWorkers: "block" });
+    const results = [
+      await serve(copy, 0, { isolation: false }).then(async (server) => {
+        try {
+          return await check(context, "markup in the explanations, served", async (page) => {
+            await page.goto(`http://127.0.0.1:${server.address().port}/?program=lumisk1`);
+            await shownAsText(page);
+          });
+        } finally {
+          await stopServer(server);
+        }
+      }),
+      await check(context, "markup in the explanations, the page in one file", async (page) => {
+        await page.goto(`${pathToFileURL(join(copy, "conex-web.html")).href}?program=lumisk1`);
+        await shownAsText(page);
+      }),
+    ];
+    await context.close();
+    return results;
+  } finally {
+    rmSync(copy, { recursive: true, force: true });
+  }
 }
 
 // A module that the browser cannot instantiate: the page says that the program could not start,

@@ -92,6 +92,22 @@ test("the page in one file carries every module, and the licences, and loads not
   assert.doesNotMatch(page, /\bfrom\s*"\.\.?\//);
 });
 
+test("the page's text about the programs reaches the page in one file whole, as text", (t) => {
+  const copy = mkdtempSync(join(tmpdir(), "site test-"));
+  t.after(() => rmSync(copy, { recursive: true, force: true }));
+  cpSync(site, copy, { recursive: true });
+  const explanations = JSON.parse(readFileSync(join(copy, "programs.json"), "utf8"));
+  explanations.programs.trabble6.title += ' </script><img src="x" onerror="alert(1)"> <!--';
+  writeFileSync(join(copy, "programs.json"), JSON.stringify(explanations));
+  const result = spawnSync(process.execPath, [buildSite, copy, serviceWorker]);
+  assert.equal(result.status, 0, result.stderr.toString());
+  const page = readFileSync(join(copy, "conex-web.html"), "utf8");
+  const carried = page.match(/<script type="application\/json" id="explanations">(.*?)<\/script>/s);
+  assert.ok(carried, "the page in one file carries no explanations");
+  assert.deepEqual(JSON.parse(carried[1]), explanations);
+  assert.doesNotMatch(carried[1], /</);
+});
+
 test("the zip holds the folder, under the name and version", () => {
   const listed = spawnSync(cmake, ["-E", "tar", "tf", zip]);
   assert.equal(listed.status, 0, listed.stderr.toString());
