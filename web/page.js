@@ -127,10 +127,38 @@ function say(text) {
   notice.textContent = text;
 }
 
+const NOT_COPIED = "The browser did not let the page copy: copying needs https or 127.0.0.1.";
+
+// Copies text through a selected textarea, the way that browsers still offer where the page has
+// no clipboard; says whether the browser copied it.
+function copyThroughSelection(text) {
+  const focused = document.activeElement;
+  const area = Object.assign(document.createElement("textarea"), { value: text, readOnly: true });
+  // Out of sight, and where it cannot scroll the page.
+  area.style.cssText = "position: fixed; top: 0; left: 0; opacity: 0";
+  document.body.append(area);
+  area.select();
+  let copied = false;
+  try {
+    copied = document.execCommand("copy");
+  } catch {
+    copied = false;
+  }
+  area.remove();
+  focused?.focus({ preventScroll: true });
+  return copied;
+}
+
+// The clipboard is there only in a secure context (https, or this machine); elsewhere the text
+// is copied through a selection, or the line under the terminal says why it was not.
 function copy(text, what) {
+  if (!navigator.clipboard) {
+    say(copyThroughSelection(text) ? `Copied ${what}.` : NOT_COPIED);
+    return;
+  }
   navigator.clipboard.writeText(text).then(
     () => say(`Copied ${what}.`),
-    () => say("The browser did not let the page copy: its clipboard needs https or 127.0.0.1."),
+    () => say(NOT_COPIED),
   );
 }
 

@@ -112,6 +112,52 @@ export async function checkCopies(page) {
   }
 }
 
+// The page on a host that is not a secure context (plain http, not this machine), where the
+// browser gives it no clipboard: Copy transcript and Ctrl-Shift-C copy all the same, through a
+// selection, and say so. The clipboard is read by a page of the secure origin secureBase.
+export async function checkCopiesWithoutClipboard(page, insecureBase, secureBase) {
+  await page.goto(`${insecureBase}?program=trabble6`);
+  await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
+  if (await page.evaluate(() => isSecureContext || navigator.clipboard !== undefined)) {
+    fail(`${insecureBase} is a secure context: the check needs one that is not`);
+  }
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const reader = await page.context().newPage();
+  try {
+    await reader.goto(secureBase);
+    await setClipboard(reader, "nothing");
+    await page.click("#copy-transcript");
+    await page.waitForFunction(
+      () => document.querySelector("#notice").textContent.startsWith("Copied the transcript"),
+      null,
+      { timeout: WAIT_MS },
+    );
+    const transcript = await clipboardOtherThan(reader, "nothing");
+    if (!transcript.includes("1=push_front")) fail(`the transcript copied is ${transcript}`);
+    await setClipboard(reader, "nothing");
+    const box = await page.locator("#terminal .xterm-screen").boundingBox();
+    await page.mouse.move(box.x + 2, box.y + 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width - 2, box.y + box.height - 2, { steps: 5 });
+    await page.mouse.up();
+    await page.keyboard.press("Control+Shift+KeyC");
+    const selection = await clipboardOtherThan(reader, "nothing");
+    if (trimmedRows(selection).join("\n") !== trimmedRows(transcript).join("\n")) {
+      fail(`the selection copied is ${JSON.stringify(selection)}`);
+    }
+    await expectNotice(page, "Copied the selection.");
+  } finally {
+    await reader.close();
+  }
+  if (errors.length > 0) fail(`the page threw: ${errors.join("; ")}`);
+}
+
+async function expectNotice(page, text) {
+  const notice = await page.textContent("#notice");
+  if (notice !== text) fail(`the line under the terminal says "${notice}", not "${text}"`);
+}
+
 // The relative luminance of an rgb() colour, as WCAG defines it.
 function luminance(colour) {
   const [r, g, b] = colour

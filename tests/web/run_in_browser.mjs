@@ -32,6 +32,7 @@ import { serve } from "../../web/serve.mjs";
 import {
   checkAccessibility,
   checkCopies,
+  checkCopiesWithoutClipboard,
   checkColours,
   checkKeyboardPath,
   checkRefusedCharacter,
@@ -67,6 +68,7 @@ const SESSIONS = sessionsOf(options.names);
 const { chromium } = createRequire(resolve(options.modules, "package.json"))("playwright-core");
 
 const WAIT_MS = 15000;
+const INSECURE_HOST = "classroom.test";
 const BROWSER_FLAGS = [
   "--disable-gpu",
   "--disable-quic",
@@ -74,6 +76,9 @@ const BROWSER_FLAGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  // A host name for this machine that is no secure context, as a classroom's server over plain
+  // http is not.
+  `--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`,
 ];
 const WIDE = { width: 1000, height: 720 };
 const WIDER = { width: 1400, height: 900 };
@@ -500,6 +505,11 @@ async function learnerChecks(browser, base) {
       },
     ],
     ["copies of a session", WIDER, checkCopies],
+    [
+      "copies without the clipboard, over plain http",
+      WIDER,
+      (page) => checkCopiesWithoutClipboard(page, base.replace("127.0.0.1", INSECURE_HOST), base),
+    ],
     ["standard error's colour and the scrollbar's", WIDER, checkColours],
     ["a character outside ISO-8859-1", WIDER, checkRefusedCharacter],
     ["the keyboard alone", WIDER, checkKeyboardPath],
