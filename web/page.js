@@ -117,6 +117,11 @@ terminal.onData((data) => {
   if (current && !current.run.over) line.type(data);
 });
 
+// A name from the address as the page shows it: a long one cut, so that its line stays short.
+const NAME_SHOWN = 24;
+const cut = (name) =>
+  [...name].length > NAME_SHOWN ? `${[...name].slice(0, NAME_SHOWN).join("")}…` : name;
+
 function show(text, state) {
   status.textContent = text;
   status.dataset.state = state;
@@ -321,7 +326,7 @@ if (way === null) {
     chooser.value = asked;
     start();
   } else if (asked !== null) {
-    show(`There is no program "${asked}": choose one of the nine and press Start.`, "idle");
+    show(`There is no program "${cut(asked)}": choose one of the nine and press Start.`, "idle");
   } else show("Choose a program and press Start.", "idle");
 }
 showProgram();

@@ -8,8 +8,9 @@
 //               the page's scripts run, so that a read waits on shared memory; and the sentence
 //               that says why nothing runs when neither way is there;
 //   everywhere  a reload with the server stopped after one visit, the page in one file from
-//               file://, ?program=NAME links, a phone's screen, Start during a long listing,
-//               a module that cannot be instantiated, and explanations that hold markup;
+//               file://, ?program=NAME links (a long unknown name on a phone's screen too), a
+//               phone's screen, Start during a long listing, a module that cannot be
+//               instantiated, and explanations that hold markup;
 //   learner     what the page gives beside the terminal (page_checks.mjs): the sources, the
 //               copies of a session, standard error's colour, a character that cannot be typed,
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's.
@@ -313,6 +314,7 @@ const suites = {
     results.push(...(await containerViewChecks(browser, single)));
     results.push(await served(false, (base) => phoneCheck(browser, base)));
     results.push(await served(false, (base) => startDuringListing(browser, base)));
+    results.push(await served(false, (base) => longUnknownName(browser, base)));
     results.push(await served(false, (base) => brokenModule(browser, base)));
     results.push(...(await markupInExplanations(browser)));
     return results;
@@ -401,6 +403,30 @@ async function brokenModule(browser, base) {
     await page.goto(`${base}?program=lumisk1`);
     await waitForState(page, "ended");
     await expectText(page, "#status", "lumisk1 could not start: CompileError");
+  });
+  await context.close();
+  return result;
+}
+
+// A long unknown ?program= name on a phone's screen: the line that names it is cut, and the page
+// keeps to the screen's width.
+async function longUnknownName(browser, base) {
+  const context = await newContext(browser, { viewport: PHONE, isMobile: true, hasTouch: true });
+  const result = await check(context, "a long unknown ?program=NAME on a phone", async (page) => {
+    for (const length of [45, 100, 1000]) {
+      const name = Array.from({ length }, (_, i) => "trabble"[i % 7]).join("");
+      await page.goto(`${base}?program=${name}`);
+      await waitForState(page, "idle");
+      const text = await page.textContent("#status");
+      if (!text.startsWith(`There is no program "${name.slice(0, 24)}`) || text.includes(name)) {
+        throw new Error(`the page says "${text}" of a name of ${length} characters`);
+      }
+      const width = await page.evaluate(() => [
+        document.documentElement.scrollWidth,
+        document.documentElement.clientWidth,
+      ]);
+      if (width[0] > width[1]) throw new Error(`the page is ${width[0]} of ${width[1]} px wide`);
+    }
   });
   await context.close();
   return result;
