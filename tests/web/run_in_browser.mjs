@@ -282,6 +282,7 @@ const suites = {
       await check(context, "the folder from file://", async (page) => {
         await page.goto(pathToFileURL(join(options.page, "index.html")).href);
         await expectText(page, "#status", "serve it from a web server, or open conex-web.html");
+        if (!(await page.isDisabled("#start"))) throw new Error("Start is not disabled");
       }),
     );
     results.push(
