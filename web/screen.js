@@ -4,6 +4,8 @@
 // write until it has drawn it, and a reset does not drop that data, so this queue is the one
 // place where a run's output can still be dropped.
 
+import { Queue } from "./queue.js";
+
 // Output is handed to the terminal in pieces of at most this many characters, so that a new run
 // waits for at most one piece of the old run's output.
 const PIECE = 16 * 1024;
@@ -11,7 +13,7 @@ const PIECE = 16 * 1024;
 export class Screen {
   #terminal;
   #onReset;
-  #queue = [];
+  #queue = new Queue();
   #drawing = false;
   #run = 0;
 
@@ -24,27 +26,40 @@ export class Screen {
   // Starts a new run on a clean screen; gives the run's number for write and whenDrawn.
   newRun() {
     this.#run += 1;
-    this.#queue = [{ run: this.#run, reset: true }];
+    this.#queue.clear();
+    this.#queue.push({ run: this.#run, reset: true });
     this.#next();
     return this.#run;
   }
 
+  // Text is added to the piece that waits last, up to PIECE characters, so that the terminal
+  // gets whole pieces however short the writes (the echo of a paste is one character a write).
   write(run, text) {
-    for (let i = 0; i < text.length; i += PIECE) {
-      this.#queue.push({ run, text: text.slice(i, i + PIECE) });
+    let at = 0;
+    const last = this.#queue.last();
+    if (last?.parts && last.run === run && last.length < PIECE) {
+      const taken = text.slice(0, PIECE - last.length);
+      last.parts.push(taken);
+      last.length += taken.length;
+      at = taken.length;
+    }
+    for (; at < text.length; at += PIECE) {
+      const piece = text.slice(at, at + PIECE);
+      this.#queue.push({ run, parts: [piece], length: piece.length });
     }
     this.#next();
   }
 
   // Calls done once everything the run wrote so far is drawn; never for a run that is over.
   whenDrawn(run, done) {
-    this.#queue.push({ run, text: "", done });
+    this.#queue.push({ run, done });
     this.#next();
   }
 
   #next() {
-    while (!this.#drawing && this.#queue.length > 0) {
-      const entry = this.#queue.shift();
+    while (!this.#drawing) {
+      const entry = this.#queue.take();
+      if (entry === undefined) return;
       if (entry.run !== this.#run) continue;
       if (entry.reset) {
         this.#terminal.reset();
@@ -52,7 +67,7 @@ export class Screen {
         continue;
       }
       this.#drawing = true;
-      this.#terminal.write(entry.text, () => {
+      this.#terminal.write(entry.parts?.join("") ?? "", () => {
         this.#drawing = false;
         if (entry.run === this.#run) entry.done?.();
         this.#next();

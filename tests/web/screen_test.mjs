@@ -78,3 +78,16 @@ test("whenDrawn follows the writes before it, and never comes for a run that is 
   await terminal.settled();
   assert.deepEqual(calls, ["old, after reset a", "new, after reset a reset"]);
 });
+
+test("writes of one character each reach the terminal in whole pieces, in order", async () => {
+  const terminal = fakeTerminal();
+  const screen = new Screen(terminal);
+  const run = screen.newRun();
+  const text = Array.from({ length: 100000 }, (_, i) => "abcdefghij"[i % 10]).join("");
+  for (const character of text) screen.write(run, character);
+  await new Promise((drawn) => screen.whenDrawn(run, drawn));
+  assert.equal(terminal.drawn[0], "reset");
+  assert.equal(terminal.drawn.slice(1).join(""), text);
+  // The first character alone, as the terminal was idle, then pieces of at most 16 Ki.
+  assert.ok(terminal.drawn.length <= 3 + 100000 / (16 * 1024), `${terminal.drawn.length} writes`);
+});

@@ -37,3 +37,25 @@ for (const { name, pieces, reads, got } of CASES) {
     );
   });
 }
+
+// The time of handing over and reading count pieces, the best of three.
+function timeOf(count) {
+  const piece = Uint8Array.of(0x31, 0x0a);
+  let best = Infinity;
+  for (let round = 0; round < 3; ++round) {
+    const input = new TypedInput();
+    const began = performance.now();
+    for (let i = 0; i < count; ++i) input.add(piece);
+    for (let i = 0; i < count; ++i) input.take(64);
+    best = Math.min(best, performance.now() - began);
+  }
+  return best;
+}
+
+// Ten times the pieces: about ten to twenty times as long, as the collector has more to do, where
+// a queue that shifts its array took more than two hundred times.
+test("ten times the pieces take far less than a hundred times as long", () => {
+  timeOf(20000);
+  const ratio = timeOf(200000) / timeOf(20000);
+  assert.ok(ratio < 60, `200,000 pieces take ${ratio.toFixed(1)} times as long as 20,000`);
+});
