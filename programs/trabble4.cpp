@@ -1,6 +1,6 @@
-#include "conex/containers/tconarr_adapter.h"
 #include "conex/menu/elements.h"
 #include "conex/menu/menu.h"
+#include "conex/menu/tconarr_adapter.h"
 
 int main() {
   conex::TConArrModule cont;

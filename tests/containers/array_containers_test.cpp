@@ -18,7 +18,7 @@
 #include "conex/containers/conarr.h"
 #include "conex/containers/stops.h"
 #include "conex/containers/tconarr2.h"
-#include "conex/containers/tconarr_adapter.h"
+#include "conex/menu/tconarr_adapter.h"
 #include "tests/containers/container_fields.h"
 
 namespace conex {

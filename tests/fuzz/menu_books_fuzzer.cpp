@@ -10,8 +10,8 @@
 
 #include "conex/containers/conarr.h"
 #include "conex/containers/tconarr.h"
-#include "conex/containers/tconarr_adapter.h"
 #include "conex/menu/elements.h"
+#include "conex/menu/tconarr_adapter.h"
 #include "tests/fuzz/menu_check.h"
 
 using namespace conex;
