@@ -1,8 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 #include "conex/common/compiler.h"
 #include "conex/common/raw_io.h"
@@ -36,25 +34,27 @@ inline constexpr ContLabels cont_labels{};
 inline constexpr std::string_view menu_line =
     "1=push_front 2=push_back 3=pop_front 4=pop_back 5=front 6=back 7=show q=quit: ";
 
-// Whether a container names the most elements it can hold (the standard queue's max_size).
-template <class Container, class = void>
-struct HasSizeLimit : std::false_type {};
-template <class Container>
-struct HasSizeLimit<Container, std::void_t<decltype(std::declval<const Container&>().max_size())>>
-    : std::true_type {};
+// The step before each push of a menu that checks nothing there: no program's container but
+// trabble9's needs one (see run_menu_program).
+struct NoCheckBeforePush {
+  template <class Container>
+  constexpr void operator()(const Container&) const noexcept {}
+};
 
-template <class Container, class Kind, class Labels>
+template <class Container, class Kind, class Labels, class CheckBeforePush = NoCheckBeforePush>
 class Menu {
  public:
   using Element = typename Kind::Element;
 
-  Menu(Console& console, Container& cont) : console_(console), cont_(cont) {}
+  Menu(Console& console, Container& cont, CheckBeforePush check_before_push = {})
+      : console_(console), cont_(cont), check_before_push_(check_before_push) {}
 
   // Runs the menu to its end, then flushes all output.
   CONEX_HOT_NOINLINE void run() {
     // The commands are carried out here, in the loop itself.
     Console& console = console_;
     Container& cont = cont_;
+    const CheckBeforePush check_before_push = check_before_push_;
     Element element{};
     for (bool going = true; going && !console.output_failed();) {
       console.write(menu_line);
@@ -63,7 +63,7 @@ class Menu {
       switch (key) {
         case '1':
         case '2':
-          going = push(console, cont, element, key == '1');
+          going = push(console, cont, check_before_push, element, key == '1');
           break;
         case '3':
           if (has_elements(console, cont)) cont.pop_front();
@@ -93,16 +93,13 @@ class Menu {
   }
 
  private:
-  // Reads an element and inserts it at the front or back; false when the input ended first.
-  // A container full to its own limit takes the out-of-memory stop (see run_menu_program): the
-  // standard queue would throw there, which no build catches (the wasm build has no
-  // exceptions), and the program would end without its output.
-  static bool push(Console& console, Container& cont, Element& element, bool at_front) {
+  // Reads an element and inserts it at the front or back, after the check; false when the
+  // input ended first.
+  static bool push(Console& console, Container& cont, const CheckBeforePush& check_before_push,
+                   Element& element, bool at_front) {
     console.write(at_front ? "push_front, " : "push_back, ");
     if (!Kind::read(console, element)) return false;
-    if constexpr (HasSizeLimit<Container>::value) {
-      if (cont.size() >= cont.max_size()) out_of_memory();
-    }
+    check_before_push(cont);
     if (at_front) {
       cont.push_front(element);
     } else {
@@ -131,6 +128,7 @@ class Menu {
 
   Console& console_;
   Container& cont_;
+  CheckBeforePush check_before_push_;
 };
 
 // The step of the out-of-memory stop for a program with a console: its output is flushed.
@@ -142,9 +140,11 @@ inline void flush_console(void* console) noexcept { static_cast<Console*>(consol
 void watch_container(const void* cont) noexcept;
 #endif
 
-// Runs the menu on standard input and output; the exit status of the program.
-template <class Container, class Kind, class Labels>
-int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&) {
+// Runs the menu on standard input and output, with the check before each push that the program
+// gives, if any; the exit status of the program.
+template <class Container, class Kind, class Labels, class CheckBeforePush = NoCheckBeforePush>
+int run_menu_program(const char* program, Container& cont, const Kind&, const Labels&,
+                     CheckBeforePush check_before_push = {}) {
   // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
   // the address space might not let grow. It does nothing when destroyed.
   static Console console(raw_io::standard_input, raw_io::standard_output);
@@ -154,7 +154,7 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
 #if defined(__wasi__)
   watch_container(&cont);
 #endif
-  Menu<Container, Kind, Labels>(console, cont).run();
+  Menu<Container, Kind, Labels, CheckBeforePush>(console, cont, check_before_push).run();
   return finish_program(program, console.output_status(), console.input_status());
 }
 

@@ -1,7 +1,9 @@
 // trabble9's standard queue at its size limit. Past max_size() a push would throw, which no
-// build of the programs catches; the menu takes the out-of-memory stop before it instead, with
-// the output so far flushed. The real queue of int reaches its limit at 32 bits only after
-// half a billion pushes, so the queue here has an allocator whose max_size is small.
+// build of the programs catches; the program's check before each push takes the out-of-memory
+// stop instead, with the output so far flushed. The real queue of int reaches its limit at 32 bits
+// only after half a billion pushes, so the queue here has an allocator whose max_size is small.
+
+#include "programs/queue_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,7 @@ void run_menu(const std::string& input) {
   const InputText text(input);
   const auto console = std::make_unique<Console>(text.descriptor(), 2);
   const AtOutOfMemory at_stop(flush_console, console.get());
-  Menu<SmallQueue, Integers, ContLabels>(*console, cont).run();
+  Menu<SmallQueue, Integers, ContLabels, StopAtQueueLimit>(*console, cont).run();
   std::exit(finish_program("queue", console->output_status(), console->input_status()));
 }
 
