@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-#include "conex/common/raw_write.h"
+#include "conex/raw_write/raw_write.h"
 
 namespace conex::raw_io {
 

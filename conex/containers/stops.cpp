@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "conex/common/raw_write.h"
+#include "conex/raw_write/raw_write.h"
 
 namespace conex {
 
