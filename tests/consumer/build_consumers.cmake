@@ -98,7 +98,7 @@ if(SHARED)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM linux+elf)
   file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${WORK_DIR}/shared-libraries/consumer
        RESOLVED_DEPENDENCIES_VAR needed UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  foreach(library containers dates)
+  foreach(library containers raw_write dates)
     set(expected ${WORK_DIR}/shared-prefix/lib/libconex_${library}.so.${VERSION_MAJOR})
     if(NOT expected IN_LIST needed)
       message(FATAL_ERROR "shared-libraries: the consumer does not need ${expected}, but: "
