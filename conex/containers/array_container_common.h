@@ -27,9 +27,9 @@ namespace conex {
 /// container: a push may move the block, and front operations move the elements.
 ///
 /// **Stops.** No operation throws or returns an error. Two conditions end the program:
-/// - out of memory, when a push finds the block full and it cannot grow: the step of a living
-///   AtOutOfMemory, then `Out Of Memory` and a line end on standard error, then the normal end
-///   with status 1 (out_of_memory());
+/// - out of memory, when a push finds the block full and it cannot grow: the handler that
+///   set_out_of_memory_handler names, then `Out Of Memory` and a line end on standard error,
+///   then the normal end with status 1 (out_of_memory());
 /// - an empty container given to pop_front, pop_back, front or back: the precondition report
 ///   `Assertion failed: count != 0, file SOURCE, line N` on standard error, then an immediate
 ///   end with status 3 (CONEX_REQUIRE). Ask empty() first.

@@ -10,9 +10,8 @@ namespace conex {
 
 namespace {
 
-// What AtOutOfMemory names; no step while none is alive.
-AtOutOfMemory::Step step_at_stop = nullptr;
-void* holder_at_stop = nullptr;
+// What set_out_of_memory_handler names; none at the start.
+OutOfMemoryHandler out_of_memory_handler = nullptr;
 
 // Writes a stop's report on standard error, after what the program wrote there through stdio
 // (which a C runtime may hold in a buffer, as Windows' does when standard error is no terminal).
@@ -24,19 +23,15 @@ void report(std::initializer_list<const char*> texts) noexcept {
 }  // namespace
 
 void out_of_memory() noexcept {
-  if (step_at_stop != nullptr) step_at_stop(holder_at_stop);
+  if (out_of_memory_handler != nullptr) out_of_memory_handler();
   report({"Out Of Memory\n"});
   std::exit(1);
 }
 
-AtOutOfMemory::AtOutOfMemory(Step step, void* holder) noexcept {
-  step_at_stop = step;
-  holder_at_stop = holder;
-}
-
-AtOutOfMemory::~AtOutOfMemory() {
-  step_at_stop = nullptr;
-  holder_at_stop = nullptr;
+OutOfMemoryHandler set_out_of_memory_handler(OutOfMemoryHandler handler) noexcept {
+  const OutOfMemoryHandler before = out_of_memory_handler;
+  out_of_memory_handler = handler;
+  return before;
 }
 
 void precondition_failed(const char* expression, const char* source, int line) noexcept {

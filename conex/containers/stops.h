@@ -9,28 +9,20 @@
 
 namespace conex {
 
-/// The stop at exhausted memory: a program that still holds output of its own (the menu's
-/// console) has it flushed, by the step that an AtOutOfMemory of its names; then the report
-/// `Out Of Memory` and a line end on standard error, then the normal end with status 1 (buffered
-/// streams are flushed, local objects are not destroyed). The standard allocation's own failure
-/// takes the same stop where it is the new-handler. Never returns.
+/// The stop at exhausted memory: the handler that set_out_of_memory_handler names, if any (a
+/// program that still holds output of its own, as the menu's console, writes it out there);
+/// then the report `Out Of Memory` and a line end on standard error, then the normal end with
+/// status 1 (buffered streams are flushed, local objects are not destroyed), whatever the
+/// handler did. The standard allocation's own failure takes the same stop where it is the
+/// new-handler. Never returns.
 [[noreturn]] void out_of_memory() noexcept;
 
-/// Names, for its lifetime, the step that the out-of-memory stop takes before its report. One
-/// at a time; the step gets the holder given here. Not copied or assigned.
-class AtOutOfMemory {
- public:
-  /// The step, called with the holder named beside it; memory is exhausted when it runs.
-  using Step = void (*)(void* holder) noexcept;
+/// What the out-of-memory stop calls before its report; memory is exhausted when it runs.
+using OutOfMemoryHandler = void (*)() noexcept;
 
-  /// Names `step`, to be called with `holder`, until this object is destroyed; it replaces any
-  /// step named before.
-  AtOutOfMemory(Step step, void* holder) noexcept;
-  /// Names no step any more.
-  ~AtOutOfMemory();
-  AtOutOfMemory(const AtOutOfMemory&) = delete;             ///< One step, one object.
-  AtOutOfMemory& operator=(const AtOutOfMemory&) = delete;  ///< One step, one object.
-};
+/// Makes `handler` the one that the out-of-memory stop calls before its report (null: none, as
+/// at the start), and gives the one named before, as std::set_new_handler does.
+OutOfMemoryHandler set_out_of_memory_handler(OutOfMemoryHandler handler) noexcept;
 
 /// The stop at a failed precondition: the report `Assertion failed: EXPRESSION, file SOURCE,
 /// line LINE` and a line end on standard error, then an immediate end with status 3, without the

@@ -131,9 +131,6 @@ class Menu {
   CheckBeforePush check_before_push_;
 };
 
-// The step of the out-of-memory stop for a program with a console: its output is flushed.
-inline void flush_console(void* console) noexcept { static_cast<Console*>(console)->flush(); }
-
 #if defined(__wasi__)
 // The wasm build's page draws the container from the program's memory: the menu tells it where
 // the container lives (programs/container_view.cpp, in that build alone).
@@ -148,9 +145,9 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // Static: its two 64 KiB buffers lie in the program's image, not on a stack that a limit on
   // the address space might not let grow. It does nothing when destroyed.
   static Console console(raw_io::standard_input, raw_io::standard_output);
-  // The out-of-memory stop ends the program from inside a push and returns to no caller: it
-  // first flushes the output written before the push.
-  const AtOutOfMemory at_stop(flush_console, &console);
+  // The out-of-memory stop ends the program from inside a push and returns to no caller: its
+  // handler first flushes the output written before the push. The console outlives it.
+  set_out_of_memory_handler([]() noexcept { console.flush(); });
 #if defined(__wasi__)
   watch_container(&cont);
 #endif

@@ -596,20 +596,19 @@ TYPED_TEST(BlockGrowthDeathTest, StopsAPushWhenTheCapacityWouldPassTheLargestInt
               testing::ExitedWithCode(1), "^Out Of Memory\n$");
 }
 
-// The step that a program names for the stop runs before the report, and only while named.
-TYPED_TEST(BlockGrowthDeathTest, TakesTheNamedStepBeforeTheOutOfMemoryReport) {
+// The handler that a program names for the stop runs before the report, and only while named;
+// naming one gives the one named before.
+TYPED_TEST(BlockGrowthDeathTest, CallsTheNamedHandlerBeforeTheOutOfMemoryReport) {
   const auto value = element<TypeParam>(1);
   this->pretend_full(INT_MAX - 5);
-  const AtOutOfMemory::Step step = [](void* holder) noexcept {
-    std::fputs(static_cast<const char*>(holder), stderr);
-  };
-  char text[] = "flushed\n";
+  const OutOfMemoryHandler handler = []() noexcept { std::fputs("flushed\n", stderr); };
   const auto push_while_named = [&] {
-    const AtOutOfMemory at_stop(step, text);
+    set_out_of_memory_handler(handler);
     array_block::push_back(this->block, this->capacity, this->count, value);
   };
   EXPECT_EXIT(push_while_named(), testing::ExitedWithCode(1), "^flushed\nOut Of Memory\n$");
-  { const AtOutOfMemory at_stop(step, text); }
+  EXPECT_EQ(set_out_of_memory_handler(handler), nullptr);
+  EXPECT_EQ(set_out_of_memory_handler(nullptr), handler);
   EXPECT_EXIT(array_block::push_front(this->block, this->capacity, this->count, value),
               testing::ExitedWithCode(1), "^Out Of Memory\n$");
 }

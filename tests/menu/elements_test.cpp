@@ -222,10 +222,11 @@ INSTANTIATE_TEST_SUITE_P(Elements, PrintAtTheBufferEnd, testing::ValuesIn(edge_c
 TEST(FlushConsoleDeathTest, FlushesAllOutputBeforeTheOutOfMemoryReport) {
   const auto stop_after_output = [] {
     const InputText input("");
-    const auto console = std::make_unique<Console>(input.descriptor(), 2);
+    static std::unique_ptr<Console> console;
+    console = std::make_unique<Console>(input.descriptor(), 2);
     console->write("written before the stop: ");
     print_int(*console, 42);
-    const AtOutOfMemory at_stop(flush_console, console.get());
+    set_out_of_memory_handler([]() noexcept { console->flush(); });
     out_of_memory();
   };
   EXPECT_EXIT(stop_after_output(), testing::ExitedWithCode(1),

@@ -48,8 +48,9 @@ using SmallQueue = std::deque<int, FewSlots<int>>;
 void run_menu(const std::string& input) {
   SmallQueue cont;
   const InputText text(input);
-  const auto console = std::make_unique<Console>(text.descriptor(), 2);
-  const AtOutOfMemory at_stop(flush_console, console.get());
+  static std::unique_ptr<Console> console;
+  console = std::make_unique<Console>(text.descriptor(), 2);
+  set_out_of_memory_handler([]() noexcept { console->flush(); });
   Menu<SmallQueue, Integers, ContLabels, StopAtQueueLimit>(*console, cont).run();
   std::exit(finish_program("queue", console->output_status(), console->input_status()));
 }
