@@ -528,6 +528,18 @@ TYPED_TEST(ArrayContainerDeathTest, StopsOnceEmptiedAgain) {
   EXPECT_EXIT(this->cont.back(), testing::ExitedWithCode(3), this->report());
 }
 
+// A report longer than the 256 bytes the stop gathers it in, here through a long source name
+// (a user's CONEX_REQUIRE may name a long condition or source), reaches standard error whole
+// and once. Its text does not repeat, so that a part written twice or lost shows.
+TEST(PreconditionDeathTest, WritesAReportLongerThanItsBufferWholeAndOnce) {
+  std::string source = "source";
+  for (int i = 0; i < 100; ++i) source += " w" + std::to_string(i);
+  ASSERT_GT(source.size(), 300U);
+  const bool held = false;
+  EXPECT_EXIT(CONEX_REQUIRE(held, source.c_str()), testing::ExitedWithCode(3),
+              "^Assertion failed: held, file " + source + ", line " + digits + "\n$");
+}
+
 template <class Kind>
 class ConstArrayContainerDeathTest : public ArrayContainerDeathTest<Kind> {
  protected:
