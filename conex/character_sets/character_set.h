@@ -66,10 +66,11 @@ template <int Variant>
 class CharacterSetVariant : private character_set_detail::DefaultConstruction<Variant == 1> {
   static_assert(Variant >= 1 && Variant <= 3, "the character set has the variants 1, 2 and 3");
 
-  // The constraint of a form that only the variants In have: `template <int V = Variant,
-  // Only<V, In...> = 0>` on a member, so that no other variant has it, whatever V a caller names.
+  // The constraint of a form that only the variants In have, as std::enable_if_t: `template
+  // <int V = Variant, EnableForVariants<V, In...> = 0>` on a member, so that no other variant
+  // has it, whatever V a caller names.
   template <int V, int... In>
-  using Only = std::enable_if_t<V == Variant && ((V == In) || ...), int>;
+  using EnableForVariants = std::enable_if_t<V == Variant && ((V == In) || ...), int>;
 
   using Base = character_set_detail::DefaultConstruction<Variant == 1>;
 
@@ -80,7 +81,7 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
 
   /// Variant 1: fills the set with the codes of `text`, up to its zero byte; order and repetition
   /// change nothing, and the empty text gives the empty set. Costs O(length of the text).
-  template <int V = Variant, Only<V, 1> = 0>
+  template <int V = Variant, EnableForVariants<V, 1> = 0>
   void init(const char* text) noexcept {
     for (std::uint32_t& word : words) word = 0;
     add_codes(text);
@@ -88,20 +89,20 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
 
   /// Variants 2 and 3: the set of the codes of `text`, filled as init fills it. Costs
   /// O(length of the text).
-  template <int V = Variant, Only<V, 2, 3> = 0>
+  template <int V = Variant, EnableForVariants<V, 2, 3> = 0>
   constexpr explicit CharacterSetVariant(const char* text) noexcept
       : Base(typename Base::FromText{}), words{} {
     add_codes(text);
   }
 
   /// Variants 1 and 2: whether the code of `ch` is a member.
-  template <int V = Variant, Only<V, 1, 2> = 0>
+  template <int V = Variant, EnableForVariants<V, 1, 2> = 0>
   constexpr bool contains(char ch) const noexcept {
     return has(static_cast<unsigned char>(ch));
   }
 
   /// Variant 3: whether the code of `ch` is a member of `set`.
-  template <int V = Variant, Only<V, 3> = 0>
+  template <int V = Variant, EnableForVariants<V, 3> = 0>
   friend constexpr bool operator%(char ch, const CharacterSetVariant& set) noexcept {
     return set.has(static_cast<unsigned char>(ch));
   }
@@ -109,7 +110,7 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
   // Listing: the members in ascending code order, nothing between or after them.
   /// Variant 1: writes the members to standard output, each by `printf("%c")`, in ascending code
   /// order with nothing between or after them. Costs 256 membership tests.
-  template <int V = Variant, Only<V, 1> = 0>
+  template <int V = Variant, EnableForVariants<V, 1> = 0>
   void print() const noexcept {
     list([](unsigned code) { std::printf("%c", static_cast<int>(code)); });
   }
@@ -117,7 +118,7 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
   /// Variants 2 and 3: inserts the members of `set` into `os` as single characters, in
   /// ascending code order with nothing between or after them; `os`. Costs 256 membership tests;
   /// a failure is the stream's state.
-  template <int V = Variant, Only<V, 2, 3> = 0>
+  template <int V = Variant, EnableForVariants<V, 2, 3> = 0>
   friend std::ostream& operator<<(std::ostream& os, const CharacterSetVariant& set) {
     set.list([&os](unsigned code) { os << static_cast<char>(code); });
     return os;
