@@ -151,7 +151,7 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
   /// Whether this set is a subset of `right`: every member of this set is a member of `right`.
   // No word loses a bit when masked by right's.
   constexpr bool operator<=(const CharacterSetVariant& right) const noexcept {
-    return with_help([&](CharacterSetVariant& help) {
+    return with_temporary([&](CharacterSetVariant& help) {
       for (unsigned i = 0; i < 8; ++i) {
         help.words[i] = words[i] & right.words[i];
         if (help.words[i] != words[i]) return false;
@@ -185,10 +185,11 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
     return (words[code / 32] & (std::uint32_t{1} << (code % 32))) != 0;
   }
 
-  // Runs `use` on the local set `help` of +, *, - and <=, which `use` assigns word by word
-  // before it reads them.
+  // Runs `use` on a temporary set, the local set `help` of +, *, - and <=, made as the variant
+  // makes it (uninitialised in 1, from the empty text in 2 and 3); `use` assigns it word by
+  // word before it reads it.
   template <class Use>
-  static constexpr auto with_help(Use use) noexcept {
+  static constexpr auto with_temporary(Use use) noexcept {
     if constexpr (Variant == 1) {
       CharacterSetVariant help;
       return use(help);
@@ -201,7 +202,7 @@ class CharacterSetVariant : private character_set_detail::DefaultConstruction<Va
   template <class WordOp>
   constexpr CharacterSetVariant combine(const CharacterSetVariant& right,
                                         WordOp op) const noexcept {
-    return with_help([&](CharacterSetVariant& help) {
+    return with_temporary([&](CharacterSetVariant& help) {
       for (unsigned i = 0; i < 8; ++i) help.words[i] = op(words[i], right.words[i]);
       return help;
     });
