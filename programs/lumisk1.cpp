@@ -7,7 +7,7 @@
 #include "conex/common/standard_output.h"
 
 using conex::CharacterSet;
-using conex::finish_program;
+using conex::exit_status;
 using conex::route_standard_output;
 
 namespace {
@@ -51,5 +51,5 @@ int main() {
   write_truth("cs3 <= cs1 = ", cs3 <= cs1);
   write_truth("cs1 >= cs3 = ", cs1 >= cs3);
 
-  return finish_program("lumisk1");
+  return exit_status("lumisk1");
 }

@@ -8,7 +8,7 @@
 #include "conex/common/standard_output.h"
 
 using conex::CharacterSet;
-using conex::finish_program;
+using conex::exit_status;
 using conex::route_standard_output;
 
 int main() {
@@ -43,8 +43,8 @@ int main() {
   std::cout << "cs1 >= cs3 = " << (cs1 >= cs3) << '\n';
 
 #if CONEX_CHARACTER_SET_VARIANT == 3
-  return finish_program("lumisk3");
+  return exit_status("lumisk3");
 #else
-  return finish_program("lumisk2");
+  return exit_status("lumisk2");
 #endif
 }

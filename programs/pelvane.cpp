@@ -5,7 +5,7 @@
 #include "conex/dates/german_date.h"
 
 using conex::Date;
-using conex::finish_program;
+using conex::exit_status;
 using conex::GermanDate;
 using conex::route_standard_output;
 
@@ -26,5 +26,5 @@ int main() {
   std::cout << "Datum (Langform): " << gd << std::endl;
   std::cout << "Datum (Langform): " << cgd << std::endl;
 
-  return finish_program("pelvane");
+  return exit_status("pelvane");
 }

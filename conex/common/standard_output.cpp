@@ -24,7 +24,7 @@ void report(const char* program, const char* what, int reason) noexcept {
 
 }  // namespace
 
-int finish_program(const char* program, StreamStatus output, StreamStatus input) noexcept {
+int exit_status(const char* program, StreamStatus output, StreamStatus input) noexcept {
   StreamStatus status = output;
   if (!status.failed) {
     errno = 0;

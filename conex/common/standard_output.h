@@ -17,13 +17,14 @@ struct StreamStatus {
 // library's own, which takes a full non-blocking standard output for a write error.
 void route_standard_output() noexcept;
 
-// The last step of every program: standard output is written out, and a failed read or write
-// ends the program with status 1 and one line on standard error instead of passing for success.
+// The last step of every program, the exit status that its main returns: standard output is
+// written out, and a failed read or write gives status 1 and one line on standard error
+// instead of passing for success (0).
 // `input` is how the program's reading of standard input went, `output` what its own writes
 // found before. A read error is reported when there was one, as "PROGRAM: read error: REASON";
 // otherwise a write error (a full disk, a closed terminal), as "PROGRAM: write error: REASON"
 // when the failing call named its reason and "PROGRAM: write error" when it failed unseen,
 // inside an earlier call whose errno may have changed since.
-int finish_program(const char* program, StreamStatus output = {}, StreamStatus input = {}) noexcept;
+int exit_status(const char* program, StreamStatus output = {}, StreamStatus input = {}) noexcept;
 
 }  // namespace conex

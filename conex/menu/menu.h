@@ -152,7 +152,7 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   watch_container(&cont);
 #endif
   Menu<Container, Kind, Labels, CheckBeforePush>(console, cont, check_before_push).run();
-  return finish_program(program, console.output_status(), console.input_status());
+  return exit_status(program, console.output_status(), console.input_status());
 }
 
 }  // namespace conex

@@ -501,7 +501,7 @@ TEST_P(FinishProgram, ReasonOnlyFromTheFailingCall) {
   EXPECT_EXIT(
       {
         c.prepare();
-        std::exit(finish_program("prog", c.earlier));
+        std::exit(exit_status("prog", c.earlier));
       },
       testing::ExitedWithCode(c.status), c.report);
 }

@@ -52,7 +52,7 @@ void run_menu(const std::string& input) {
   console = std::make_unique<Console>(text.descriptor(), 2);
   set_out_of_memory_handler([]() noexcept { console->flush(); });
   Menu<SmallQueue, Integers, ContLabels, StopAtQueueLimit>(*console, cont).run();
-  std::exit(finish_program("queue", console->output_status(), console->input_status()));
+  std::exit(exit_status("queue", console->output_status(), console->input_status()));
 }
 
 struct PushCase {
