@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "conex/character_sets/character_set.h"
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 
 using conex::CharacterSet;
 using conex::exit_status;

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 #include "conex/dates/date.h"
 #include "conex/dates/german_date.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 #include "conex/console/decimal.h"
 
 namespace conex {

@@ -4,7 +4,7 @@
 
 #include "conex/common/compiler.h"
 #include "conex/common/raw_io.h"
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 #include "conex/console/console.h"
 #include "conex/containers/stops.h"
 

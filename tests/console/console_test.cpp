@@ -20,7 +20,7 @@
 #include <sys/socket.h>
 #endif
 
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 #include "conex/console/decimal.h"
 #include "tests/console/dialogue.h"
 #include "tests/console/integer_entries.h"

@@ -4,7 +4,7 @@
 #include <streambuf>
 
 #include "conex/common/raw_io.h"
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 
 namespace conex {
 

@@ -1,4 +1,4 @@
-#include "conex/common/standard_output.h"
+#include "conex/common/standard_streams.h"
 
 #include <cerrno>
 #include <cstdio>
