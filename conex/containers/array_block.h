@@ -13,8 +13,9 @@
 
 /// @file
 /// A detail of the array containers: their storage, which the reference leaves out. Its one name
-/// for a user is conex::tconarr::grow_step, the number of slots by which every array container
-/// grows when it is full (10).
+/// for a user is conex::array_block::grow_step, the number of slots by which every array
+/// container grows when it is full (10), which TConArr and ConArr name and the module of books
+/// offers as conex::tconarr::grow_step.
 
 /// @cond CONEX_DETAILS
 
@@ -54,8 +55,8 @@ void make_room(T*& block, int& capacity, int count) noexcept {
 // branches, vary from move to move: the move of grow_step - 1 slots, which every block has
 // room for (at least grow_step slots), of which only the first `count` matter; what it leaves
 // in the slots past them has no meaning. It keeps trabble6, whose front moves are mostly of a
-// few slots, within its bound against the floor (docs/performance.md); BlockShift in the tests
-// checks it against memmove at every count.
+// few slots, within its bound against the baseline, session_baseline (docs/performance.md);
+// BlockShift in the tests checks it against memmove at every count.
 template <class T>
 inline constexpr bool moves_small_blocks_whole = sizeof(T) * (grow_step - 1) <= 64;
 

@@ -23,6 +23,9 @@ namespace conex {
 /// pop_front, pop_back, front and back. The fields and the check are the container's own, so
 /// that a failed check names its source and the line of its own check.
 ///
+/// **Costs.** Every operation costs O(1) but those whose own description gives another cost:
+/// the pushes, when the block is full, and the front operations, which move every element.
+///
 /// **Invalidation.** Any push or pop invalidates every iterator, pointer and reference into the
 /// container: a push may move the block, and front operations move the elements.
 ///
@@ -67,21 +70,19 @@ class ArrayContainerCommon {
     array_block::pop_front(self().elements, self().count);
   }
 
-  /// Removes the last element. Costs O(1); the block keeps its size. Precondition: not empty(),
-  /// or the program stops with status 3.
+  /// Removes the last element; the block keeps its size. Precondition: not empty(), or the
+  /// program stops with status 3.
   void pop_back() {
     self().require_element();
     --self().count;
   }
 
-  /// The first element. Costs O(1). Precondition: not empty(), or the program stops with
-  /// status 3.
+  /// The first element. Precondition: not empty(), or the program stops with status 3.
   const E& front() const {
     self().require_element();
     return self().elements[0];
   }
-  /// The last element. Costs O(1). Precondition: not empty(), or the program stops with
-  /// status 3.
+  /// The last element. Precondition: not empty(), or the program stops with status 3.
   const E& back() const {
     self().require_element();
     return self().elements[self().count - 1];
@@ -92,22 +93,22 @@ class ArrayContainerCommon {
   /// The last element, writable. As the const back().
   E& back() { return const_cast<E&>(std::as_const(*this).back()); }
 
-  /// Whether the container holds no element. Costs O(1).
+  /// Whether the container holds no element.
   bool empty() const noexcept { return self().count == 0; }
-  /// The number of elements. Costs O(1).
+  /// The number of elements.
   size_type size() const noexcept { return static_cast<size_type>(self().count); }
 
-  /// The position of the first element, or end() when empty. Costs O(1).
+  /// The position of the first element, or end() when empty.
   iterator begin() noexcept { return iterator(self().elements); }
-  /// The position after the last element. Costs O(1).
+  /// The position after the last element.
   iterator end() noexcept { return iterator(self().elements + self().count); }
-  /// The position of the first element, read-only. Costs O(1).
+  /// The position of the first element, read-only.
   const_iterator begin() const noexcept { return const_iterator(self().elements); }
-  /// The position after the last element, read-only. Costs O(1).
+  /// The position after the last element, read-only.
   const_iterator end() const noexcept { return const_iterator(self().elements + self().count); }
-  /// As the const begin(). Costs O(1).
+  /// As the const begin().
   const_iterator cbegin() const noexcept { return begin(); }
-  /// As the const end(). Costs O(1).
+  /// As the const end().
   const_iterator cend() const noexcept { return end(); }
 
  protected:
