@@ -17,6 +17,8 @@ namespace conex {
 // Container needs push_front, push_back, pop_front, pop_back, front, back, empty, begin and end;
 // its positions need !=, * and the postfix ++. Kind is an element kind (elements.h): its
 // Element type, and static read and print routines. Labels gives the front and back labels.
+// CheckBeforePush is called with the container once an element has been read and before it is
+// pushed; it may end the program (trabble9's, programs/queue_limit.h).
 
 // The labels of the front and back commands: the module's, and those of a container object.
 struct ModuleLabels {
