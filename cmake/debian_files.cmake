@@ -7,10 +7,15 @@
 
 # The newest released entry's items of CHANGELOG.md, each wrapped to 76 columns as "  * item";
 # an "Unreleased" entry above it is not counted.
-# A semicolon of the text stands as the byte 1 while the text is a CMake list.
+# A semicolon of the text stands as the byte 1 while the text is a CMake list, and a square
+# bracket as the byte 2 or 3: an unbalanced one would join the list's elements up to its mate.
 string(ASCII 1 semicolon)
+string(ASCII 2 open_bracket)
+string(ASCII 3 close_bracket)
 file(READ ${CONEX_SOURCE_DIR}/CHANGELOG.md text)
 string(REPLACE ";" "${semicolon}" text "${text}")
+string(REPLACE "[" "${open_bracket}" text "${text}")
+string(REPLACE "]" "${close_bracket}" text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
 set(items "")
 set(item "")
@@ -45,6 +50,8 @@ foreach(item IN LISTS items)
   string(APPEND body "${line}\n")
 endforeach()
 string(REPLACE "${semicolon}" ";" body "${body}")
+string(REPLACE "${open_bracket}" "[" body "${body}")
+string(REPLACE "${close_bracket}" "]" body "${body}")
 # The date of the release's sources when SOURCE_DATE_EPOCH gives it, as ./run release does.
 string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
