@@ -94,9 +94,7 @@ export class ContainerView {
     this.#drawn = look;
     this.#setShown(true);
     if (look.shape === "none") {
-      this.#summary.textContent =
-        `${this.#program} stopped before its menu took the container: ` +
-        "a new container, with no block yet and no element.";
+      this.#summary.textContent = `${this.#program} stopped before it named its container to the page.`;
       this.#change.textContent = "";
       this.#drawing.replaceChildren();
       return;

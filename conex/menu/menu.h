@@ -133,10 +133,13 @@ class Menu {
   CheckBeforePush check_before_push_;
 };
 
+// The wasm build's page draws the container from the program's memory: a program tells it where
+// its container lives (programs/container_view.cpp, in that build alone); elsewhere the call
+// does nothing.
 #if defined(__wasi__)
-// The wasm build's page draws the container from the program's memory: the menu tells it where
-// the container lives (programs/container_view.cpp, in that build alone).
 void watch_container(const void* cont) noexcept;
+#else
+inline void watch_container(const void*) noexcept {}
 #endif
 
 // Runs the menu on standard input and output, with the check before each push that the program
@@ -150,9 +153,7 @@ int run_menu_program(const char* program, Container& cont, const Kind&, const La
   // The out-of-memory stop ends the program from inside a push and returns to no caller: its
   // handler first flushes the output written before the push. The console outlives it.
   set_out_of_memory_handler([]() noexcept { console.flush(); });
-#if defined(__wasi__)
   watch_container(&cont);
-#endif
   Menu<Container, Kind, Labels, CheckBeforePush>(console, cont, check_before_push).run();
   return exit_status(program, console.output_status(), console.input_status());
 }

@@ -190,7 +190,10 @@ export async function checkReportLine(page) {
   if (!report) fail("trabble7 wrote no report");
   const [, expression, file, line] = report;
   const view = await shown(page);
-  expectIncludes(view.summary, "no block yet", "trabble7's view at its stop");
+  // Read from the program's memory at its stop: the new container, with no block.
+  if (view.summary !== "No block yet: no element.") {
+    fail(`trabble7's view at its stop says ${JSON.stringify(view.summary)}`);
+  }
   await page.click("#open-report-line");
   const path = `conex/containers/${file}.h`;
   await page.waitForSelector(`#source-text[data-path="${path}"] [aria-current="location"]`, {
