@@ -476,7 +476,7 @@ TEST(ConsoleOutputStatus, FindsAFailureAtTheFlushBeforeAReadThatMayWait) {
 
 // The end of a program on standard output, run in a child whose standard output is set up by
 // `prepare`: the status and the report on standard error.
-struct FinishCase {
+struct ExitStatusCase {
   const char* name;
   void (*prepare)();
   StreamStatus earlier;  // what the program's own writes found
@@ -492,10 +492,10 @@ void onto_full_disk() {
   if (std::freopen("/dev/full", "w", stdout) == nullptr) std::abort();
 }
 
-class FinishProgram : public testing::TestWithParam<FinishCase> {};
+class ExitStatus : public testing::TestWithParam<ExitStatusCase> {};
 
-TEST_P(FinishProgram, ReasonOnlyFromTheFailingCall) {
-  const FinishCase& c = GetParam();
+TEST_P(ExitStatus, ReasonOnlyFromTheFailingCall) {
+  const ExitStatusCase& c = GetParam();
   // A failure that the stream itself must meet needs the full disk.
   if (no_full_disk != nullptr && c.status != 0 && !c.earlier.failed) GTEST_SKIP() << no_full_disk;
   EXPECT_EXIT(
@@ -507,42 +507,42 @@ TEST_P(FinishProgram, ReasonOnlyFromTheFailingCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ends, FinishProgram,
+    Ends, ExitStatus,
     testing::Values(
-        FinishCase{"NothingFailed",
-                   [] {
-                     if (std::freopen(null_device, "w", stdout) == nullptr) std::abort();
-                     std::fputs("text", stdout);
-                   },
-                   {},
-                   0,
-                   "^$"},
+        ExitStatusCase{"NothingFailed",
+                       [] {
+                         if (std::freopen(null_device, "w", stdout) == nullptr) std::abort();
+                         std::fputs("text", stdout);
+                       },
+                       {},
+                       0,
+                       "^$"},
         // The final flush fails and says why, whatever errno held before.
-        FinishCase{"TheFinalFlushFails",
-                   [] {
-                     onto_full_disk();
-                     std::fputs("text", stdout);
-                     errno = EBADF;
-                   },
-                   {},
-                   1,
-                   write_error(no_space)},
+        ExitStatusCase{"TheFinalFlushFails",
+                       [] {
+                         onto_full_disk();
+                         std::fputs("text", stdout);
+                         errno = EBADF;
+                       },
+                       {},
+                       1,
+                       write_error(no_space)},
         // A write failed inside an earlier call, whose errno later calls may have changed: the
         // stream's error flag tells of the failure, nothing tells its reason.
-        FinishCase{"EarlierWriteUnseen",
-                   [] {
-                     onto_full_disk();
-                     std::setvbuf(stdout, nullptr, _IONBF, 0);
-                     std::fputs("text", stdout);
-                     errno = EBADF;
-                   },
-                   {},
-                   1,
-                   write_error("")},
-        FinishCase{"SeenWithItsReason", [] { errno = EBADF; }, StreamStatus{true, ENOSPC}, 1,
-                   write_error(no_space)},
-        FinishCase{"SeenWithoutAReason", [] {}, StreamStatus{true, 0}, 1, write_error("")}),
-    [](const testing::TestParamInfo<FinishCase>& end) { return std::string(end.param.name); });
+        ExitStatusCase{"EarlierWriteUnseen",
+                       [] {
+                         onto_full_disk();
+                         std::setvbuf(stdout, nullptr, _IONBF, 0);
+                         std::fputs("text", stdout);
+                         errno = EBADF;
+                       },
+                       {},
+                       1,
+                       write_error("")},
+        ExitStatusCase{"SeenWithItsReason", [] { errno = EBADF; }, StreamStatus{true, ENOSPC}, 1,
+                       write_error(no_space)},
+        ExitStatusCase{"SeenWithoutAReason", [] {}, StreamStatus{true, 0}, 1, write_error("")}),
+    [](const testing::TestParamInfo<ExitStatusCase>& end) { return std::string(end.param.name); });
 
 }  // namespace
 
