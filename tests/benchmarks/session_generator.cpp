@@ -2,6 +2,8 @@
 //
 //   session_generator ints COMMANDS    a mixed session for the integer programs
 //   session_generator books COMMANDS   the same mix for the book program
+//   session_generator runs COMMANDS    the integers' commands in runs, as a person types them:
+//                                      ten push_backs, a show, ten pop_fronts, and again
 //   session_generator fill COMMANDS    COMMANDS push_backs of integers, nothing else
 //   session_generator back SIZE COMMANDS   SIZE push_backs of integers, then COMMANDS commands
 //                                          that push_back and pop_back by turns
@@ -40,7 +42,7 @@ class Random {
   std::uint64_t state_;
 };
 
-enum class Kind { ints, books, fill, back, front };
+enum class Kind { ints, books, runs, fill, back, front };
 
 constexpr unsigned max_size = 10;
 
@@ -59,6 +61,8 @@ class Session {
         } else {
           pop(at_back ? '4' : '3');
         }
+      } else if (kind_ == Kind::runs) {
+        in_runs(i);
       } else {
         command();
       }
@@ -93,6 +97,18 @@ class Session {
     }
   }
 
+  // The command at `index` of the repeated run: ten push_backs, one show, ten pop_fronts.
+  void in_runs(long index) {
+    const long step = index % (2 * max_size + 1);
+    if (step < static_cast<long>(max_size)) {
+      push('2');
+    } else if (step == static_cast<long>(max_size)) {
+      line("7");
+    } else {
+      pop('3');
+    }
+  }
+
   void push(char key) {
     const char command[] = {key, '\0'};
     line(command);
@@ -102,7 +118,8 @@ class Session {
     } else {
       // Now and then a bad number first, which the program rejects before reading the next
       // line; and numbers of every width and sign.
-      if (kind_ == Kind::ints && random_.below(100) < 2) line(random_.below(2) == 0 ? "x" : "-");
+      if ((kind_ == Kind::ints || kind_ == Kind::runs) && random_.below(100) < 2)
+        line(random_.below(2) == 0 ? "x" : "-");
       const long value = static_cast<long>(random_.below(2000000001U)) - 1000000000L;
       std::fprintf(out_, "%ld\n", value / static_cast<long>(1 + random_.below(100000)));
     }
@@ -133,7 +150,7 @@ class Session {
 
 int usage() {
   std::fputs(
-      "usage: session_generator ints|books|fill COMMANDS\n"
+      "usage: session_generator ints|books|runs|fill COMMANDS\n"
       "       session_generator back|front SIZE COMMANDS\n",
       stderr);
   return 2;
@@ -155,11 +172,9 @@ int main(int argc, char** argv) {
     const char* name;
     Kind kind;
     bool sized;
-  } kinds[] = {{"ints", Kind::ints, false},
-               {"books", Kind::books, false},
-               {"fill", Kind::fill, false},
-               {"back", Kind::back, true},
-               {"front", Kind::front, true}};
+  } kinds[] = {{"ints", Kind::ints, false}, {"books", Kind::books, false},
+               {"runs", Kind::runs, false}, {"fill", Kind::fill, false},
+               {"back", Kind::back, true},  {"front", Kind::front, true}};
   for (const auto& known : kinds) {
     if (name != known.name) continue;
     long size = 0;
