@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Whole-program benchmark of the menu programs trabble4, trabble6, trabble8 and trabble9 against
-# the floor of their input and output.
+# the floor of their input and output, against the programs a user would write instead, and,
+# with REF, against themselves at an earlier commit.
 #
 #   tests/benchmarks/run_session_benchmark.sh
+#   REF=ec43331 tests/benchmarks/run_session_benchmark.sh
 #
 # Builds the programs and the benchmark tools in build/benchmarks (optimised with debug
 # information, as the default preset builds the programs) and generates a session of COMMANDS
@@ -11,18 +13,29 @@
 # that the run ends with status 0, that trabble6 and trabble9 write the same bytes, and to be the
 # floor's output: session_baseline reads the session with 64 KiB reads and copies those bytes to
 # standard output with 64 KiB writes, which is all the input and output a program cannot avoid.
+# The peers, trabble9's dialogue written with iostreams as they stand, with iostreams untied and
+# with C's stdio, must write trabble9's bytes on the integers' session, or the script stops.
 #
-# Then, in each of RUNS rounds, every program and its floor run once in turn, output to
-# /dev/null, each timed in CPU seconds (user + system, from cpu_time); the tables give the best
-# of the rounds, the ratio of those best times, and the median of the ratios within a round,
-# which a drift in the machine's speed does not touch, all from this one call. Callgrind counts
-# the instructions of a session of CALLGRIND_COMMANDS commands, less those of a session that is
-# only q, per command: these counts repeat exactly whatever the machine's load. strace, when it
-# is there, counts the write calls. Last, trabble6 and trabble9 each hold COMMANDS integers for
-# their peak memory (GNU time, Debian package time). The tables are printed in Markdown.
+# With REF (a hash or a tag) the programs of that commit are built the same way in a folder of
+# their own under TMPDIR, from an archive of the commit, and must write the same bytes as the
+# programs of the work tree; the last table gives each program now over the same program then.
+#
+# Then, in each of RUNS rounds, every program and its floor run once in turn (and the program
+# of REF, before or after it by turns), and the peers once each, output to /dev/null, each timed
+# in CPU seconds (user + system, from cpu_time) on one processor (taskset); the tables give the
+# best of the rounds, the ratio of those best times, and the medians of the ratios within a
+# round, which a drift in the machine's speed does not touch, all from this one call. Callgrind
+# counts the instructions and, by its branch simulation, the mispredicted branches of a session
+# of CALLGRIND_COMMANDS commands, less those of a session that is only q, per command: these
+# counts repeat exactly whatever the machine's load. strace, when it is there, counts the write
+# calls. Last, trabble6 and trabble9 each hold COMMANDS integers for their peak memory (GNU
+# time, Debian package time). The tables are printed in Markdown.
 #
 # Environment: COMMANDS (default 1000000), RUNS (default 9), CALLGRIND_COMMANDS (default
-# 100000), BUILD_DIR (default build/benchmarks). Sessions and outputs go to a folder under
+# 100000), REF (none by default), INT_SESSION (the integer programs' session: ints, the random
+# mix, by default, or runs, the keys in runs as a person types them), COMPILER (default or
+# clang), CPU (the processor to run on, default the last; none for any), BUILD_DIR (default
+# build/benchmarks, or build/benchmarks-clang). Sessions and outputs go to a folder under
 # TMPDIR, removed at the end; no file may grow past 200 bytes a command (ulimit -f), and the
 # script stops at once when the folder's disk has not room for all of them.
 set -euo pipefail
@@ -32,9 +45,17 @@ cd "$(dirname "$0")/../.."
 commands=${COMMANDS:-1000000}
 runs=${RUNS:-9}
 callgrind_commands=${CALLGRIND_COMMANDS:-100000}
+int_session=${INT_SESSION:-ints}
 gnu_time=/usr/bin/time
 
 require_counts "COMMANDS, RUNS and CALLGRIND_COMMANDS" "$commands" "$runs" "$callgrind_commands"
+case $int_session in
+  ints | runs) ;;
+  *)
+    echo "INT_SESSION must be ints or runs" >&2
+    exit 2
+    ;;
+esac
 if ! "$gnu_time" -f %M true >/dev/null 2>&1; then
   echo "GNU time is needed for peak memory: apt-get install time" >&2
   exit 1
@@ -44,12 +65,15 @@ if ! command -v valgrind >/dev/null; then
   exit 1
 fi
 
-build_tools trabble4 trabble6 trabble8 trabble9 session_generator session_baseline cpu_time
+programs=(trabble6 trabble9 trabble4 trabble8)
+peers=(peer_iostreams peer_iostreams_untied peer_stdio)
+build_tools "${programs[@]}" "${peers[@]}" session_generator session_baseline cpu_time
+build_ref "${programs[@]}"
 
 # Every file below is at most 200 bytes a command (the book programs write about 130); the
-# three outputs kept and the sessions need about 3.5 times that in all.
+# three outputs kept, the one compared and the sessions need about 4.5 times that in all.
 file_limit_kib=$((commands * 200 / 1024 + 1024))
-needed_kib=$((commands * 700 / 1024 + 4096))
+needed_kib=$((commands * 900 / 1024 + 4096))
 free_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
 if [ "$free_kib" -lt "$needed_kib" ]; then
   echo "$work has $free_kib KiB free, the benchmark needs $needed_kib KiB; set TMPDIR" >&2
@@ -57,14 +81,13 @@ if [ "$free_kib" -lt "$needed_kib" ]; then
 fi
 ulimit -f "$file_limit_kib"
 
-programs=(trabble6 trabble9 trabble4 trabble8)
-session_of() { case $1 in trabble4 | trabble8) echo books ;; *) echo ints ;; esac; }
+session_of() { case $1 in trabble4 | trabble8) echo books ;; *) echo "$int_session" ;; esac; }
 # The output that the floor copies: trabble9 writes what trabble6 writes (checked below).
 output_of() {
   if [ "$1" = trabble9 ]; then echo "$work/trabble6.out"; else echo "$work/$1.out"; fi
 }
 
-for kind in ints books; do
+for kind in "$int_session" books; do
   "$bin/session_generator" "$kind" "$commands" >"$work/$kind"
   "$bin/session_generator" "$kind" "$callgrind_commands" >"$work/$kind.small"
 done
@@ -79,32 +102,80 @@ if ! cmp -s "$work/trabble6.out" "$work/trabble9.out"; then
   exit 1
 fi
 rm "$work/trabble9.out"
+for peer in "${peers[@]}"; do
+  "$bin/$peer" <"$work/$int_session" >"$work/compared.out"
+  if ! cmp -s "$work/trabble6.out" "$work/compared.out"; then
+    echo "$peer writes other bytes than trabble9 on the session" >&2
+    exit 1
+  fi
+done
+if [ -n "$ref" ]; then
+  for program in "${programs[@]}"; do
+    "$ref_bin/$program" <"$work/$(session_of "$program")" >"$work/compared.out"
+    if ! cmp -s "$(output_of "$program")" "$work/compared.out"; then
+      echo "$program of $ref writes other bytes than $program of the work tree" >&2
+      exit 1
+    fi
+  done
+fi
+rm -f "$work/compared.out"
 
+# Times one run of a program on an input, on the one processor.
+timed() {
+  local input=$1
+  shift
+  pinned "$bin/cpu_time" "$input" "$@"
+}
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+
+declare -A round_time round_floor counts
 load_before=$(uptime)
-# One warm-up run of each, not counted, then the rounds.
+# One warm-up round, not counted, then the rounds.
 for ((round = 0; round <= runs; round++)); do
   for program in "${programs[@]}"; do
     input=$work/$(session_of "$program")
-    floor=$("$bin/cpu_time" "$input" "$bin/session_baseline" "$(output_of "$program")")
-    time=$("$bin/cpu_time" "$input" "$bin/$program")
+    floor=$(timed "$input" "$bin/session_baseline" "$(output_of "$program")")
+    then_time=
+    if [ -n "$ref" ] && ((round % 2 == 1)); then then_time=$(timed "$input" "$ref_bin/$program"); fi
+    time=$(timed "$input" "$bin/$program")
+    if [ -n "$ref" ] && ((round % 2 == 0)); then then_time=$(timed "$input" "$ref_bin/$program"); fi
     if [ "$round" -gt 0 ]; then
       echo "$floor" >>"$work/$program.floor"
       echo "$time" >>"$work/$program.time"
-      awk -v a="$time" -v b="$floor" 'BEGIN { print a / b }' >>"$work/$program.ratios"
+      quotient "$time" "$floor" >>"$work/$program.ratios"
+      if [ -n "$ref" ]; then
+        echo "$then_time" >>"$work/$program.then"
+        quotient "$time" "$then_time" >>"$work/$program.over_then"
+      fi
+    fi
+    round_time[$program]=$time
+    round_floor[$program]=$floor
+  done
+  for peer in "${peers[@]}"; do
+    time=$(timed "$work/$int_session" "$bin/$peer")
+    if [ "$round" -gt 0 ]; then
+      echo "$time" >>"$work/$peer.time"
+      quotient "$time" "${round_floor[trabble9]}" >>"$work/$peer.ratios"
+      quotient "${round_time[trabble6]}" "$time" >>"$work/trabble6.over_$peer"
+      quotient "${round_time[trabble9]}" "$time" >>"$work/trabble9.over_$peer"
     fi
   done
 done
 load_after=$(uptime)
 
-# Instructions that callgrind counts for one run of "$@" with standard input from $1.
-instructions() {
-  local input=$1
-  shift
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$input" 2>&1 >/dev/null |
-    awk '/Collected :/ { print $NF }'
+# Callgrind's instructions and mispredicted branches per command of one program ($1, a path)
+# on a session ($2, a kind), less those of a session of q alone, to one decimal and two.
+per_command() {
+  local start whole
+  start=$(callgrind_counts "$work/quit" "$1")
+  whole=$(callgrind_counts "$work/$2.small" "$1")
+  awk -v w="$whole" -v s="$start" -v n="$callgrind_commands" 'BEGIN {
+    split(w, a, " "); split(s, b, " ")
+    printf "%.1f %.2f", (a[1] - b[1]) / n, (a[2] - b[2]) / n }'
 }
 
-# write(2) calls of one run of "$@" with standard input from $1; "-" without strace.
+# write(2) and writev(2) calls of one run of "$@" with standard input from $1; "-" without
+# strace.
 write_calls() {
   local input=$1
   shift
@@ -112,56 +183,104 @@ write_calls() {
     echo -
     return
   fi
-  strace -f -c -e trace=write -o "$work/strace" "$@" <"$input" >/dev/null
-  awk '$NF == "write" { print $4 }' "$work/strace"
+  strace -f -c -e trace=write,writev -o "$work/strace" "$@" <"$input" >/dev/null
+  awk '$NF == "write" || $NF == "writev" { calls += $4 } END { print calls + 0 }' "$work/strace"
 }
 
-echo "Sessions of $commands menu commands; best of $runs rounds; CPU seconds (user + system)."
+processor=$([ "$cpu" = none ] && echo "any processor" || echo "processor $cpu")
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+echo "Sessions of $commands menu commands ($int_session and books); best of $runs rounds on"
+echo "$processor; CPU seconds (user + system); $("$cxx" --version | head -n 1)."
 echo "Load before: $load_before"
 echo "Load after:  $load_after"
 echo
 printf '| %s ' program 'input bytes' 'output bytes' 'program s' 'floor s' 'program / floor' \
-  'median of the rounds' 'instructions / command' 'write calls' "floor's write calls"
+  'median of the rounds' 'instructions / command' 'mispredicted branches / command' \
+  'write calls' "floor's write calls"
 echo '|'
-echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
 for program in "${programs[@]}"; do
   session=$(session_of "$program")
   output=$(output_of "$program")
-  start=$(instructions "$work/quit" "$bin/$program")
-  whole=$(instructions "$work/$session.small" "$bin/$program")
-  per_command=$(awk -v w="$whole" -v s="$start" -v n="$callgrind_commands" \
-    'BEGIN { printf "%.0f", (w - s) / n }')
-  printf '| %s | %s | %s | %.4f | %.4f | %s | %s | %s | %s | %s |\n' "$program" \
+  read -r ir mispredicted <<<"$(per_command "$bin/$program" "$session")"
+  counts[$program]="$ir $mispredicted"
+  printf '| %s | %s | %s | %.4f | %.4f | %s | %s | %s | %s | %s | %s |\n' "$program" \
     "$(wc -c <"$work/$session")" "$(wc -c <"$output")" \
     "$(best "$work/$program.time")" "$(best "$work/$program.floor")" \
     "$(ratio "$(best "$work/$program.time")" "$(best "$work/$program.floor")")" \
-    "$(median "$work/$program.ratios")" \
-    "$per_command" "$(write_calls "$work/$session" "$bin/$program")" \
+    "$(median "$work/$program.ratios")" "$ir" "$mispredicted" \
+    "$(write_calls "$work/$session" "$bin/$program")" \
     "$(write_calls "$work/$session" "$bin/session_baseline" "$output")"
 done
 echo
 echo "program / floor: the best time of each; median of the rounds: of the ratio within each round."
-echo "Instructions per command: callgrind's count for a session of $callgrind_commands commands,"
-echo "less its count for a session of q alone (the start and end of the program), divided by"
+echo "Per command: callgrind's counts (--branch-sim=yes) for a session of $callgrind_commands commands,"
+echo "less its counts for a session of q alone (the start and end of the program), divided by"
 echo "$callgrind_commands."
 echo
 printf 'trabble6 / trabble9, best CPU time of each: %s\n' \
   "$(ratio "$(best "$work/trabble6.time")" "$(best "$work/trabble9.time")")"
 
 echo
+echo "The programs a user would write instead, on the $int_session session: each one's CPU time"
+echo "over the floor's, and trabble6's and trabble9's over each one's, the medians of the"
+echo "ratios within a round."
+echo
+printf '| %s ' peer 'peer s' 'peer / floor' 'trabble6 / peer' 'trabble9 / peer' \
+  'instructions / command' 'mispredicted branches / command' 'write calls'
+echo '|'
+echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
+for peer in "${peers[@]}"; do
+  read -r ir mispredicted <<<"$(per_command "$bin/$peer" "$int_session")"
+  printf '| %s | %.4f | %s | %s | %s | %s | %s | %s |\n' "$peer" "$(best "$work/$peer.time")" \
+    "$(median "$work/$peer.ratios")" "$(median "$work/trabble6.over_$peer")" \
+    "$(median "$work/trabble9.over_$peer")" "$ir" "$mispredicted" \
+    "$(write_calls "$work/$int_session" "$bin/$peer")"
+done
+
+if [ -n "$ref" ]; then
+  echo
+  echo "Each program now over the same program at $ref (${ref_commit:0:12}), built the same way:"
+  echo "CPU time as the median of the $runs paired ratios (now / then, each pair run side by side,"
+  echo "in turns which goes first) and their range; callgrind's counts per command, now (then)."
+  echo
+  printf '| %s ' program 'now / then, median' 'range of the pairs' 'best now / best then' \
+    'instructions / command' 'mispredicted branches / command'
+  echo '|'
+  echo "| --- | ---: | ---: | ---: | ---: | ---: |"
+  for program in "${programs[@]}"; do
+    read -r ir mispredicted <<<"${counts[$program]}"
+    read -r ref_ir ref_mispredicted <<<"$(per_command "$ref_bin/$program" "$(session_of "$program")")"
+    printf '| %s | %s | %s | %s | %s (%s) | %s (%s) |\n' "$program" \
+      "$(median3 "$work/$program.over_then")" "$(spread "$work/$program.over_then")" \
+      "$(ratio "$(best "$work/$program.time")" "$(best "$work/$program.then")")" \
+      "$ir" "$ref_ir" "$mispredicted" "$ref_mispredicted"
+  done
+fi
+
+echo
 echo "Holding $commands integers ($commands push_backs, then q); peak resident memory, least of"
 echo "3 runs."
 echo
-echo "| program | peak KiB |"
-echo "| --- | ---: |"
+echo "| program | peak KiB |$([ -n "$ref" ] && echo " at $ref |")"
+echo "| --- | ---: |$([ -n "$ref" ] && echo " ---: |")"
+# The least peak resident memory of three runs of a program on the fill session.
+peak() {
+  : >"$work/peak.all"
+  for _ in 1 2 3; do
+    "$gnu_time" -f %M -o "$work/peak" "$1" <"$work/fill" >/dev/null
+    cat "$work/peak" >>"$work/peak.all"
+  done
+  best "$work/peak.all"
+}
 declare -A held
 for program in trabble6 trabble9; do
-  for try in 1 2 3; do
-    "$gnu_time" -f %M -o "$work/peak" "$bin/$program" <"$work/fill" >/dev/null
-    cat "$work/peak" >>"$work/$program.peak"
-  done
-  held[$program]=$(best "$work/$program.peak")
-  printf '| %s | %s |\n' "$program" "${held[$program]}"
+  held[$program]=$(peak "$bin/$program")
+  if [ -n "$ref" ]; then
+    printf '| %s | %s | %s |\n' "$program" "${held[$program]}" "$(peak "$ref_bin/$program")"
+  else
+    printf '| %s | %s |\n' "$program" "${held[$program]}"
+  fi
 done
 echo
 printf 'trabble6 / trabble9 peak: %s\n' "$(ratio "${held[trabble6]}" "${held[trabble9]}")"
