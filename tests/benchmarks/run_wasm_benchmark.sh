@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
-# The menu programs as WebAssembly modules under Node's node:wasi (the wasm preset) against the
-# same programs built natively, on the same session.
+# The menu programs as WebAssembly modules under Node's node:wasi (the wasm preset) against the same
+# programs built natively, on the same session.
 #
 #   tests/benchmarks/run_wasm_benchmark.sh
 #
 # Builds the native programs and the benchmark tools in build/benchmarks, as
 # run_session_benchmark.sh does, and the WASI modules in build/benchmarks-wasm with the wasm
-# preset's toolchain (the same RelWithDebInfo), then generates a session of COMMANDS menu
-# commands for the integer programs (trabble6, trabble9) and the same mix for the book programs
-# (trabble4, trabble8). A session of CHECK_COMMANDS commands first checks that each module
-# writes the native program's bytes and ends with status 0. Then, in each of RUNS rounds, every
-# native program and its module run once in turn on the whole session, output to /dev/null,
-# each timed in CPU seconds (user + system of the whole process, Node's threads included, from
-# cpu_time); the table gives the best of the rounds and their ratio, and the median of the
-# ratios within a round, all from this one call. A module's time includes Node's start and the
-# compilation of the module; the last column leaves them out, less the best time of a session of
-# q alone.
+# preset's toolchain (the same RelWithDebInfo), then generates a session of COMMANDS menu commands
+# for the integer programs (trabble6, trabble9) and the same mix for the book programs (trabble4,
+# trabble8). A session of CHECK_COMMANDS commands first checks that each module writes the native
+# program's bytes and ends with status 0. Then, in each of RUNS rounds, every native program and its
+# module run once in turn on the whole session, output to /dev/null, each timed in CPU seconds (user
+# + system of the whole process, Node's threads included, from cpu_time) on one processor (taskset);
+# the table gives the best of the rounds and their ratio, and the median of the ratios within a
+# round, all from this one call. A module's time includes Node's start and the compilation of the
+# module; the last column leaves them out, less the best time of a session of q alone. With REF (a
+# hash or a tag), the modules of that commit are built the same way in a folder of their own under
+# TMPDIR, from an archive of the commit, checked to write the same bytes, and run in each round
+# beside the modules now, before or after them by turns; the last table gives each module now over
+# the same module then, the median of the paired ratios.
 #
-# Environment: COMMANDS (default 3000000), RUNS (default 5), CHECK_COMMANDS (default 100000).
-# Sessions and outputs go to a folder under TMPDIR, removed at the end.
+# Environment: COMMANDS (default 3000000), RUNS (default 5), CHECK_COMMANDS (default 100000), REF
+# (none by default), CPU (the processor to run on, default the last; none for any). Sessions and
+# outputs go to a folder under TMPDIR, removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . tests/benchmarks/benchmark_tools.sh
@@ -34,13 +38,24 @@ command -v node >/dev/null || {
 
 programs=(trabble6 trabble9 trabble4 trabble8)
 build_tools "${programs[@]}" session_generator cpu_time
+# Builds the modules of the sources in $1 into the folder $2 with the wasm preset.
+build_modules() {
+  local folder
+  folder=$(realpath -m "$2")
+  if ! (
+    cd "$1" &&
+      cmake --preset wasm -B "$folder" -DBUILD_TESTING=OFF &&
+      cmake --build "$folder" --parallel "$jobs" --target "${programs[@]}"
+  ) >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
+}
 wasm_build=$build-wasm
-if ! {
-  cmake --preset wasm -B "$wasm_build" -DBUILD_TESTING=OFF &&
-    cmake --build "$wasm_build" --parallel "$(nproc 2>/dev/null || echo 2)" --target "${programs[@]}"
-} >"$log" 2>&1; then
-  cat "$log" >&2
-  exit 1
+build_modules . "$wasm_build"
+if [ -n "$ref" ]; then
+  unpack_ref
+  build_modules "$work/ref/source" "$work/ref/build-wasm"
 fi
 runner=("$(command -v node)" cmake/wasi-run.mjs)
 
@@ -61,6 +76,13 @@ for program in "${programs[@]}"; do
     echo "$program: the module writes other bytes than the native program" >&2
     exit 1
   fi
+  if [ -n "$ref" ]; then
+    "${runner[@]}" "$work/ref/build-wasm/bin/$program.wasm" <"$input" >"$work/wasm.out"
+    if ! cmp -s "$work/native.out" "$work/wasm.out"; then
+      echo "$program: the module of $ref writes other bytes than the native program" >&2
+      exit 1
+    fi
+  fi
 done
 rm "$work/native.out" "$work/wasm.out"
 
@@ -69,10 +91,21 @@ load_before=$(uptime)
 for ((round = 0; round <= runs; round++)); do
   for program in "${programs[@]}"; do
     input=$work/$(session_of "$program")
-    native=$("$bin/cpu_time" "$input" "$bin/$program")
-    wasm=$("$bin/cpu_time" "$input" "${runner[@]}" "$wasm_build/bin/$program.wasm")
-    start=$("$bin/cpu_time" "$work/quit" "${runner[@]}" "$wasm_build/bin/$program.wasm")
+    native=$(pinned "$bin/cpu_time" "$input" "$bin/$program")
+    then_time=
+    module_then=("${runner[@]}" "$work/ref/build-wasm/bin/$program.wasm")
+    if [ -n "$ref" ] && ((round % 2 == 1)); then
+      then_time=$(pinned "$bin/cpu_time" "$input" "${module_then[@]}")
+    fi
+    wasm=$(pinned "$bin/cpu_time" "$input" "${runner[@]}" "$wasm_build/bin/$program.wasm")
+    if [ -n "$ref" ] && ((round % 2 == 0)); then
+      then_time=$(pinned "$bin/cpu_time" "$input" "${module_then[@]}")
+    fi
+    start=$(pinned "$bin/cpu_time" "$work/quit" "${runner[@]}" "$wasm_build/bin/$program.wasm")
     if [ "$round" -gt 0 ]; then
+      if [ -n "$ref" ]; then
+        awk -v a="$wasm" -v b="$then_time" 'BEGIN { print a / b }' >>"$work/$program.over_then"
+      fi
       echo "$start" >>"$work/$program.start"
       echo "$native" >>"$work/$program.native"
       echo "$wasm" >>"$work/$program.wasm"
@@ -96,3 +129,16 @@ for program in "${programs[@]}"; do
     "$native" "$wasm" "$(ratio "$wasm" "$native")" "$(median "$work/$program.ratios")" \
     "$(ratio "$(awk -v a="$wasm" -v s="$start" 'BEGIN { print a - s }')" "$native")"
 done
+
+if [ -n "$ref" ]; then
+  echo
+  echo "Each module now over the same module at $ref (${ref_commit:0:12}), built the same way: the"
+  echo "median of the $runs paired ratios of CPU time and their range."
+  echo
+  echo "| program | now / then, median | range of the pairs |"
+  echo "| --- | ---: | ---: |"
+  for program in "${programs[@]}"; do
+    printf '| %s | %s | %s |\n' "$program" "$(median3 "$work/$program.over_then")" \
+      "$(spread "$work/$program.over_then")"
+  done
+fi
