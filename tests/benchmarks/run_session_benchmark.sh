@@ -227,15 +227,17 @@ echo "over the floor's, and trabble6's and trabble9's over each one's, the media
 echo "ratios within a round."
 echo
 printf '| %s ' peer 'peer s' 'peer / floor' 'trabble6 / peer' 'trabble9 / peer' \
-  'instructions / command' 'mispredicted branches / command' 'write calls'
+  'instructions / command' 'mispredicted branches / command' 'write calls / command'
 echo '|'
 echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
 for peer in "${peers[@]}"; do
   read -r ir mispredicted <<<"$(per_command "$bin/$peer" "$int_session")"
+  # On the shorter session: strace slows a write call a thousandfold.
+  writes=$(write_calls "$work/$int_session.small" "$bin/$peer")
   printf '| %s | %.4f | %s | %s | %s | %s | %s | %s |\n' "$peer" "$(best "$work/$peer.time")" \
     "$(median "$work/$peer.ratios")" "$(median "$work/trabble6.over_$peer")" \
     "$(median "$work/trabble9.over_$peer")" "$ir" "$mispredicted" \
-    "$(write_calls "$work/$int_session" "$bin/$peer")"
+    "$(awk -v w="$writes" -v n="$callgrind_commands" 'BEGIN { if (w == "-") print w; else printf "%.2f", w / n }')"
 done
 
 if [ -n "$ref" ]; then
