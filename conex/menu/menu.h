@@ -99,7 +99,13 @@ class Menu {
   // input ended first.
   static bool push(Console& console, Container& cont, const CheckBeforePush& check_before_push,
                    Element& element, bool at_front) {
-    console.write(at_front ? "push_front, " : "push_back, ");
+    // Two fixed texts, each copied at the size it has; one text chosen at run time would be
+    // copied by a loop over its unknown size.
+    if (at_front) {
+      console.write("push_front, ");
+    } else {
+      console.write("push_back, ");
+    }
     if (!Kind::read(console, element)) return false;
     check_before_push(cont);
     if (at_front) {
