@@ -23,8 +23,12 @@ inline constexpr int max_digits = 10;
 constexpr bool to_int(bool negative, std::uint64_t magnitude, int& value) noexcept {
   constexpr std::uint64_t largest = 2147483647;
   if (magnitude > largest + static_cast<std::uint64_t>(negative)) return false;
+  // The sign applied by arithmetic, as numbers of either sign come in any order: a choice
+  // between -wide and wide becomes a branch that the sign mispredicts. Within 64 bits neither
+  // step overflows, and -2147483648 comes out exact.
   const auto wide = static_cast<std::int64_t>(magnitude);
-  value = static_cast<int>(negative ? -wide : wide);
+  const auto minus = static_cast<std::int64_t>(negative);
+  value = static_cast<int>((wide ^ -minus) + minus);
   return true;
 }
 
