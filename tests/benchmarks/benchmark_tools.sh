@@ -17,7 +17,10 @@ case $compiler in
     ;;
   clang)
     build=${BUILD_DIR:-build/benchmarks-clang}
-    compiler_flags=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    # Debug information as DWARF 4: valgrind 3.19 (Debian 12) cannot read clang's DWARF 5 and
+    # gives up on the program. The code is the same.
+    compiler_flags=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+      -DCMAKE_CXX_FLAGS=-gdwarf-4)
     ;;
   *)
     echo "COMPILER must be default or clang" >&2
@@ -80,11 +83,19 @@ pinned() {
 
 # Callgrind's counts for one run of "$@" with standard input from $1, on one line:
 # instructions, then mispredicted branches (conditional and indirect), by its branch simulation.
+# Ends the script when callgrind counts nothing.
 callgrind_counts() {
-  local input=$1
+  local input=$1 counts
   shift
-  valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=/dev/null "$@" <"$input" 2>&1 \
-    >/dev/null | awk '/Collected :/ { print $(NF - 4), $(NF - 2) + $NF }'
+  counts=$(valgrind --tool=callgrind --branch-sim=yes --callgrind-out-file=/dev/null "$@" \
+    <"$input" 2>"$work/callgrind" >/dev/null &&
+    awk '/Collected :/ { print $(NF - 4), $(NF - 2) + $NF }' "$work/callgrind")
+  if [ -z "$counts" ]; then
+    echo "callgrind counted nothing for $*:" >&2
+    tail -n 5 "$work/callgrind" >&2
+    exit 1
+  fi
+  echo "$counts"
 }
 
 # Ends the script with status 2 unless every value after the first argument is a whole number

@@ -156,8 +156,8 @@ for ((round = 0; round <= runs; round++)); do
     if [ "$round" -gt 0 ]; then
       echo "$time" >>"$work/$peer.time"
       quotient "$time" "${round_floor[trabble9]}" >>"$work/$peer.ratios"
-      quotient "${round_time[trabble6]}" "$time" >>"$work/trabble6.over_$peer"
-      quotient "${round_time[trabble9]}" "$time" >>"$work/trabble9.over_$peer"
+      quotient "$time" "${round_time[trabble6]}" >>"$work/$peer.over_trabble6"
+      quotient "$time" "${round_time[trabble9]}" >>"$work/$peer.over_trabble9"
     fi
   done
 done
@@ -223,10 +223,9 @@ printf 'trabble6 / trabble9, best CPU time of each: %s\n' \
 
 echo
 echo "The programs a user would write instead, on the $int_session session: each one's CPU time"
-echo "over the floor's, and trabble6's and trabble9's over each one's, the medians of the"
-echo "ratios within a round."
+echo "over the floor's, trabble6's and trabble9's, the medians of the ratios within a round."
 echo
-printf '| %s ' peer 'peer s' 'peer / floor' 'trabble6 / peer' 'trabble9 / peer' \
+printf '| %s ' peer 'peer s' 'peer / floor' 'peer / trabble6' 'peer / trabble9' \
   'instructions / command' 'mispredicted branches / command' 'write calls / command'
 echo '|'
 echo "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"
@@ -235,8 +234,8 @@ for peer in "${peers[@]}"; do
   # On the shorter session: strace slows a write call a thousandfold.
   writes=$(write_calls "$work/$int_session.small" "$bin/$peer")
   printf '| %s | %.4f | %s | %s | %s | %s | %s | %s |\n' "$peer" "$(best "$work/$peer.time")" \
-    "$(median "$work/$peer.ratios")" "$(median "$work/trabble6.over_$peer")" \
-    "$(median "$work/trabble9.over_$peer")" "$ir" "$mispredicted" \
+    "$(median "$work/$peer.ratios")" "$(median "$work/$peer.over_trabble6")" \
+    "$(median "$work/$peer.over_trabble9")" "$ir" "$mispredicted" \
     "$(awk -v w="$writes" -v n="$callgrind_commands" 'BEGIN { if (w == "-") print w; else printf "%.2f", w / n }')"
 done
 
