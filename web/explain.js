@@ -40,7 +40,9 @@ export function explain(section, explanations, program) {
   parts.push(element("h3", "Exit statuses"));
   const statuses = element("dl", undefined, { class: "statuses" });
   for (const status of about.statuses) {
-    statuses.append(element("dt", status), element("dd", explanations.statuses[status]));
+    // A key is the status, or the status and a word, where programs differ in what it means.
+    const [number] = status.split(" ");
+    statuses.append(element("dt", number), element("dd", explanations.statuses[status]));
   }
   parts.push(statuses);
   section.replaceChildren(...parts);
