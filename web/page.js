@@ -4,6 +4,7 @@ import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
 import { explain } from "./explain.js";
+import { Layout, SIZES } from "./layout.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
@@ -22,7 +23,7 @@ const notice = document.querySelector("#notice");
 const copyButton = document.querySelector("#copy-transcript");
 const screenReader = document.querySelector("#screen-reader");
 const workspace = document.querySelector("#workspace");
-const containerView = new ContainerView(document.querySelector("#container"), () => fitWidth());
+const containerView = new ContainerView(document.querySelector("#container"), () => layout.refit());
 const reportButton = document.querySelector("#open-report-line");
 const containerSwitch = document.querySelector("#container-switch");
 const programs = [...chooser.options].map((option) => option.value);
@@ -44,36 +45,57 @@ async function loadExplanations() {
 }
 const explanations = loadExplanations();
 
-// The terminal is as wide as the page lets it be, up to this, and as tall as this.
-const MAX_COLUMNS = 100;
+// The terminal is as wide as the page lets it be, up to 100 columns, and as tall as this.
 const ROWS = 24;
-const narrow = matchMedia("(max-width: 40rem)");
-const fontSize = () => (narrow.matches ? 13 : 15);
 
 // The program's line ends are plain line feeds, which the terminal takes as at a console.
 const terminal = new Terminal({
-  cols: MAX_COLUMNS,
+  cols: 100,
   rows: ROWS,
   convertEol: true,
   scrollback: 10000,
-  fontSize: fontSize(),
   theme: THEME,
 });
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 const terminalElement = document.querySelector("#terminal");
 terminal.open(terminalElement);
-
-function fitWidth() {
-  terminal.options.fontSize = fontSize();
-  containerView.place(workspace, terminalElement, fontSize(), terminal.options.fontFamily);
-  const proposed = fit.proposeDimensions();
-  if (proposed && Number.isFinite(proposed.cols)) {
-    terminal.resize(Math.max(2, Math.min(MAX_COLUMNS, proposed.cols)), ROWS);
-  }
+// Tab reaches the terminal only while a program runs, so that from load it goes to the controls.
+function takeTab(takes) {
+  terminal.textarea.tabIndex = takes ? 0 : -1;
 }
-fitWidth();
-addEventListener("resize", fitWidth);
+takeTab(false);
+
+const sizeShown = document.querySelector("#text-size-shown");
+const smaller = document.querySelector("#smaller-text");
+const larger = document.querySelector("#larger-text");
+const layout = new Layout(
+  terminal,
+  fit,
+  ROWS,
+  (size, largest) => {
+    sizeShown.textContent = `${size} px`;
+    smaller.disabled = size === SIZES[0];
+    larger.disabled = size >= largest;
+  },
+  (size) => containerView.place(workspace, terminalElement, size, terminal.options.fontFamily),
+);
+layout.refit();
+smaller.addEventListener("click", () => layout.step(-1));
+larger.addEventListener("click", () => layout.step(1));
+// Alt and minus or plus, inside the terminal too: the line editing ignores a key with Alt.
+addEventListener(
+  "keydown",
+  (event) => {
+    if (!event.altKey || event.ctrlKey || event.metaKey) return;
+    const direction = { Minus: -1, NumpadSubtract: -1, Equal: 1, NumpadAdd: 1 }[event.code];
+    if (direction === undefined) return;
+    event.preventDefault();
+    event.stopPropagation();
+    layout.step(direction);
+  },
+  { capture: true },
+);
 
 // Reverse wraparound: Backspace at the start of a row goes back to the end of the row before.
 const REVERSE_WRAPAROUND = "\x1b[?45h";
@@ -244,12 +266,14 @@ const HIDE_CURSOR = "\x1b[?25l";
 // The run has ended or stopped: text says how, once the terminal shows all it wrote.
 function finish(session, text) {
   endButton.disabled = true;
+  takeTab(false);
   screen.write(session.screen, HIDE_CURSOR);
   screen.whenDrawn(session.screen, () => show(`${text}. Start runs a program again.`, "ended"));
 }
 
 function start() {
   current?.run.stop();
+  takeTab(true);
   const program = chooser.value;
   const session = { program, screen: screen.newRun(), transcript: new Transcript() };
   // Counts the waits for input, so that the status says only of the latest one that it waits.

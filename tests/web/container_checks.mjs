@@ -271,14 +271,15 @@ export async function checkPlacement(page) {
     });
   const wide = await placed();
   if (!wide.beside || !wide.oneRow) fail(`at 2000 pixels: ${JSON.stringify(wide)}`);
-  await page.setViewportSize({ width: 1280, height: 800 });
+  // At 1280 pixels the source moves below the terminal, which leaves the view room beside it.
+  await page.setViewportSize({ width: 1024, height: 800 });
   await page.waitForFunction(
     () => !document.querySelector("#workspace").classList.contains("container-beside"),
     null,
     { timeout: WAIT_MS },
   );
   const narrower = await placed();
-  if (!narrower.below) fail(`at 1280 pixels: ${JSON.stringify(narrower)}`);
+  if (!narrower.below || !narrower.oneRow) fail(`at 1024 pixels: ${JSON.stringify(narrower)}`);
 }
 
 // The programs without a container show no view, after a menu program showed one.

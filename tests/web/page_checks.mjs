@@ -267,7 +267,7 @@ export async function checkKeyboardPath(page) {
   await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
   await page.keyboard.press("Escape");
   const reached = [];
-  for (let i = 0; i < 8; ++i) {
+  for (let i = 0; i < 10; ++i) {
     await page.keyboard.press("Tab");
     reached.push(await page.evaluate(() => document.activeElement.id));
   }
@@ -276,6 +276,8 @@ export async function checkKeyboardPath(page) {
     "start",
     "end-of-input",
     "copy-transcript",
+    "smaller-text",
+    "larger-text",
     "screen-reader",
     "container-switch",
     "source-file",

@@ -13,7 +13,9 @@
 //               instantiated, and explanations that hold markup;
 //   learner     what the page gives beside the terminal (page_checks.mjs): the sources, the
 //               copies of a session, standard error's colour, a character that cannot be typed,
-//               the keyboard alone, and axe-core's rules on a wide screen and a phone's.
+//               the keyboard alone, and axe-core's rules on a wide screen and a phone's;
+//   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
+//               one row at a desktop's widths and text sizes, the text size kept, the first Tab.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
@@ -50,6 +52,12 @@ import {
   checkReportLine,
   containerChecks,
 } from "./container_checks.mjs";
+import {
+  checkFirstTab,
+  checkMenuOnOneRow,
+  checkProgramTexts,
+  checkTextSize,
+} from "./classroom_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
 import { waitForWholeCache } from "./site_cache.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
@@ -644,6 +652,39 @@ suites.learner = (browser) =>
     ...(await learnerChecks(browser, base)),
     ...(options.screenshots ? await containerPictures(browser, base) : []),
   ]);
+
+// What a class uses the page for, each check on a plain static server and in the page in one file
+// from file://, on a new context, so that nothing is kept from another check.
+async function classroomChecks(browser, base) {
+  const single = pathToFileURL(join(options.page, "conex-web.html")).href;
+  const checks = [
+    ...[
+      [1024, "below"],
+      [1280, "below"],
+      [1366, "beside"],
+      [1920, "beside"],
+    ].map(([width, expected]) => [
+      `the menu on one row at ${width} px`,
+      (page, url) => checkMenuOnOneRow(page, url, width, expected),
+    ]),
+    ["the text size", checkTextSize],
+    ["the first Tab", checkFirstTab],
+    ["the texts of the entries and statuses", checkProgramTexts],
+  ];
+  const results = [];
+  for (const [where, url] of [
+    ["served", base],
+    ["from a file", single],
+  ]) {
+    for (const [name, body] of checks) {
+      const context = await newContext(browser, { viewport: WIDER });
+      results.push(await check(context, `${name}, ${where}`, (page) => body(page, url)));
+      await context.close();
+    }
+  }
+  return results;
+}
+suites.classroom = (browser) => served(false, (base) => classroomChecks(browser, base));
 
 const suite = suites[options.suite];
 if (!suite) throw new Error(`run_in_browser.mjs: no suite ${options.suite}`);

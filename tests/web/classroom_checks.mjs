@@ -1,0 +1,161 @@
+// What the browser test checks of the page as a class uses it: the menu line on one row of the
+// terminal at a desktop's widths and every text size, the source beside the terminal only where
+// it still fits, the text size kept for the next visit, the first Tab, and the texts about the
+// programs' input and exit statuses.
+const WAIT_MS = 15000;
+
+function fail(message) {
+  throw new Error(message);
+}
+
+const waitForState = (page, state) =>
+  page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
+
+// The terminal's rows as the page draws them.
+const drawnRows = (page) =>
+  page.$$eval("#terminal .xterm-rows > div", (rows) => rows.map((row) => row.textContent));
+
+// The text size shown, and whether A+ still offers a larger one.
+async function sizeState(page) {
+  return page.evaluate(() => ({
+    size: document.querySelector("#text-size-shown").textContent,
+    terminal: parseFloat(getComputedStyle(document.querySelector(".xterm-rows")).fontSize),
+    source: parseFloat(getComputedStyle(document.querySelector("#source-text")).fontSize),
+    largest: document.querySelector("#larger-text").disabled,
+    smallest: document.querySelector("#smaller-text").disabled,
+  }));
+}
+
+// Where the source stands against the terminal: "beside", "below" or "hidden".
+async function sourcePlace(page) {
+  return page.evaluate(() => {
+    const terminal = document.querySelector("#terminal").getBoundingClientRect();
+    const source = document.querySelector("#source").getBoundingClientRect();
+    if (source.height === 0) return "hidden";
+    if (source.left >= terminal.right) return "beside";
+    return source.top >= terminal.bottom ? "below" : "overlapping";
+  });
+}
+
+// At each width, trabble6's menu line stands on one row at every text size that the page
+// offers, from the smallest up; the source stands beside the terminal where the terminal keeps
+// 80 columns there, below it otherwise, and the page never scrolls sideways. At 15 px, the size a
+// page opens at, the source stands where expected ("beside" or "below").
+export async function checkMenuOnOneRow(page, url, width, expected) {
+  await page.setViewportSize({ width, height: 800 });
+  await page.goto(url);
+  await waitForState(page, "idle");
+  while (!(await sizeState(page)).smallest) await page.click("#smaller-text");
+  await page.selectOption("#program", "trabble6");
+  const places = [];
+  for (;;) {
+    await page.click("#start");
+    await waitForState(page, "reading");
+    const { size, largest } = await sizeState(page);
+    // The rows are drawn at the next frame after the terminal takes the text.
+    await page.waitForFunction(
+      () => document.querySelector("#terminal .xterm-rows").textContent.includes("quit"),
+      null,
+      { timeout: WAIT_MS },
+    );
+    const rows = await drawnRows(page);
+    const menu = rows.find((row) => row.includes("1=push_front"));
+    if (!menu?.includes("q=quit:")) {
+      fail(`at ${width} px and ${size} the menu wraps: ${JSON.stringify(menu)}`);
+    }
+    const place = await sourcePlace(page);
+    const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
+    if (scroll > width) fail(`at ${width} px and ${size} the page is ${scroll} px wide`);
+    if (place !== "beside" && place !== "below") fail(`at ${width} px the source is ${place}`);
+    places.push(`${size} ${place}`);
+    if (largest) break;
+    await page.click("#larger-text");
+  }
+  if (!places.includes(`15 px ${expected}`)) {
+    fail(`at ${width} px the source stands: ${places.join(", ")}; at 15 px expected ${expected}`);
+  }
+}
+
+// A+ and A- change the terminal's text and the source's; Alt and plus or minus do so inside the
+// terminal too, where the programs never see them; the size is kept for the next visit.
+export async function checkTextSize(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  const first = await sizeState(page);
+  if (first.size !== "15 px" || first.terminal !== 15) {
+    fail(`the page opens at ${first.size}, its terminal at ${first.terminal} px`);
+  }
+  await page.click("#larger-text");
+  const larger = await sizeState(page);
+  if (larger.size !== "17 px" || larger.terminal !== 17 || !(larger.source > first.source)) {
+    fail(`A+ gives ${JSON.stringify(larger)} after ${JSON.stringify(first)}`);
+  }
+  await page.selectOption("#program", "trabble6");
+  await page.click("#start");
+  await waitForState(page, "reading");
+  await page.keyboard.press("Alt+Equal");
+  await page.keyboard.press("Alt+Equal");
+  await page.keyboard.press("Alt+Minus");
+  const keyed = await sizeState(page);
+  if (keyed.size !== "20 px" || keyed.terminal !== 20) {
+    fail(`Alt+=, Alt+= and Alt+- from 17 px give ${keyed.size}`);
+  }
+  // The keys typed nothing: Enter hands over an empty line, which the menu rejects once.
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(
+    () => document.querySelector("#terminal .xterm-rows").textContent.includes("Zeichen"),
+    null,
+    { timeout: WAIT_MS },
+  );
+  const rows = (await drawnRows(page)).map((row) => row.trimEnd()).filter(Boolean);
+  if (rows[1] !== "unerlaubtes Zeichen") fail(`the keys typed: ${JSON.stringify(rows)}`);
+  // The address names trabble6 now, which the page starts.
+  await page.reload();
+  await waitForState(page, "reading");
+  const kept = await sizeState(page);
+  if (kept.size !== "20 px" || kept.terminal !== 20)
+    fail(`after a reload the size is ${kept.size}`);
+  while (!(await sizeState(page)).smallest) await page.click("#smaller-text");
+  if ((await sizeState(page)).size !== "13 px") fail("A- does not stop at 13 px");
+}
+
+// From load, with no program running, the first Tab goes to the chooser, not into the terminal.
+export async function checkFirstTab(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  await page.keyboard.press("Tab");
+  const focused = await page.evaluate(() => document.activeElement.id);
+  if (focused !== "program") fail(`the first Tab goes to "${focused}", not the chooser`);
+}
+
+// What the page says of an integer entry and of status 1 agrees with what the programs do.
+export async function checkProgramTexts(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  const statusOne = async (program) => {
+    await page.selectOption("#program", program);
+    await page.waitForFunction(
+      (wanted) => document.querySelector("#about-heading")?.textContent.startsWith(`${wanted}:`),
+      program,
+      { timeout: WAIT_MS },
+    );
+    return page.evaluate(() => {
+      const terms = [...document.querySelectorAll("#about .statuses dt")];
+      return terms.find((term) => term.textContent === "1")?.nextElementSibling.textContent;
+    });
+  };
+  for (const program of ["lumisk1", "lumisk2", "lumisk3", "pelvane"]) {
+    const text = await statusOne(program);
+    if (!text || /container|read|input/i.test(text)) {
+      fail(`status 1 of ${program}, which reads nothing and has no container, says "${text}"`);
+    }
+  }
+  if (!/Out Of Memory/.test(await statusOne("trabble6"))) fail("trabble6's status 1 lost its text");
+  const entry = await page.evaluate(() => {
+    const rows = [...document.querySelectorAll("#about tbody tr")];
+    return rows.find((row) => row.cells[0].textContent === "int-Zahl: ")?.cells[1].textContent;
+  });
+  if (!entry?.includes("12abc stores 12") || !entry.includes("an empty line gets no new prompt")) {
+    fail(`the int-Zahl entry says "${entry}"`);
+  }
+}
