@@ -4,6 +4,7 @@ import { Terminal } from "./xterm/xterm.mjs";
 import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
 import { explain } from "./explain.js";
+import { keepSessions } from "./keep.js";
 import { Layout, SIZES } from "./layout.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { moduleLoader, Run } from "./run.js";
@@ -21,6 +22,7 @@ const status = document.querySelector("#status");
 const how = document.querySelector("#how");
 const notice = document.querySelector("#notice");
 const copyButton = document.querySelector("#copy-transcript");
+const downloadButton = document.querySelector("#download-transcript");
 const screenReader = document.querySelector("#screen-reader");
 const workspace = document.querySelector("#workspace");
 const containerView = new ContainerView(document.querySelector("#container"), () => layout.refit());
@@ -199,6 +201,9 @@ copyButton.addEventListener("click", () => {
   const text = current.transcript.text();
   copy(text, `the transcript of ${current.program}, ${text.split("\n").length} lines`);
 });
+keepSessions(downloadButton, document.querySelector("#printout"), () =>
+  current ? { program: current.program, text: current.transcript.text(), end: current.end } : null,
+);
 screenReader.addEventListener("change", () => {
   terminal.options.screenReaderMode = screenReader.checked;
 });
@@ -265,6 +270,7 @@ const HIDE_CURSOR = "\x1b[?25l";
 
 // The run has ended or stopped: text says how, once the terminal shows all it wrote.
 function finish(session, text) {
+  session.end = text;
   endButton.disabled = true;
   takeTab(false);
   screen.write(session.screen, HIDE_CURSOR);
@@ -275,7 +281,13 @@ function start() {
   current?.run.stop();
   takeTab(true);
   const program = chooser.value;
-  const session = { program, screen: screen.newRun(), transcript: new Transcript() };
+  // end: how the run ended, as the status line says it.
+  const session = {
+    program,
+    screen: screen.newRun(),
+    transcript: new Transcript(),
+    end: `${program} was still running`,
+  };
   // Counts the waits for input, so that the status says only of the latest one that it waits.
   let waits = 0;
   session.run = new Run(program, way, {
@@ -318,6 +330,7 @@ function start() {
   line.clear();
   endButton.disabled = false;
   copyButton.disabled = false;
+  downloadButton.disabled = false;
   say("");
   show(`${program} is running`, "running");
   terminal.focus();

@@ -1,7 +1,9 @@
 // What the browser test checks of the page as a class uses it: the menu line on one row of the
 // terminal at a desktop's widths and every text size, the source beside the terminal only where
 // it still fits, the text size kept for the next visit, the first Tab, and the texts about the
-// programs' input and exit statuses.
+// programs' input and exit statuses, the transcript downloaded and printed.
+import { readFileSync } from "node:fs";
+
 const WAIT_MS = 15000;
 
 function fail(message) {
@@ -158,4 +160,72 @@ export async function checkProgramTexts(page, url) {
   if (!entry?.includes("12abc stores 12") || !entry.includes("an empty line gets no new prompt")) {
     fail(`the int-Zahl entry says "${entry}"`);
   }
+}
+
+// trabble8's session, longer than the terminal's 24 rows, with "ä" (0xE4) in an author.
+export const KEPT_SESSION = [
+  "2\n",
+  "Der Zauberberg\n",
+  "Anna M\u00e4rz\n",
+  ...Array(12).fill("7\n"),
+  "q\n",
+];
+
+// Each piece typed once the program waits for it.
+async function typeLines(page, pieces) {
+  for (const piece of pieces) {
+    await waitForState(page, "reading");
+    await page.keyboard.type(piece.slice(0, -1));
+    await page.keyboard.press("Enter");
+  }
+}
+
+// The transcript that "Download transcript" saves, with its file's name.
+async function downloaded(page) {
+  const [download] = await Promise.all([
+    page.waitForEvent("download", { timeout: WAIT_MS }),
+    page.click("#download-transcript"),
+  ]);
+  return { name: download.suggestedFilename(), bytes: readFileSync(await download.path()) };
+}
+
+// "Download transcript" saves the whole session as the native program gives it, in UTF-8, each
+// line with its line end (the last prompt's too), then an empty line and how the run ended; the
+// printout holds the same text under the program's name while the browser prints, and the page
+// prints nothing else. expected: the native session of trabble8 for KEPT_SESSION, and of
+// trabble6 whose input ends at once.
+export async function checkKeptSession(page, url, expected, ended) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  await page.click("#start");
+  await waitForState(page, "reading");
+  await page.keyboard.press("Control+KeyD");
+  await waitForState(page, "ended");
+  const short = await downloaded(page);
+  const shortFile = `${ended.screen}\n\ntrabble6 ended with exit status ${ended.status}.\n`;
+  if (short.name !== "trabble6-transcript.txt" || !short.bytes.equals(Buffer.from(shortFile))) {
+    fail(`the transcript downloads as ${short.name}: ${JSON.stringify(short.bytes.toString())}`);
+  }
+  await page.selectOption("#program", "trabble8");
+  await page.click("#start");
+  await typeLines(page, KEPT_SESSION);
+  await waitForState(page, "ended");
+  const file = `${expected.screen}\ntrabble8 ended with exit status ${expected.status}.\n`;
+  const { name, bytes } = await downloaded(page);
+  if (name !== "trabble8-transcript.txt") fail(`the transcript downloads as ${name}`);
+  if (!bytes.equals(Buffer.from(file, "utf8"))) {
+    fail(`the downloaded transcript is ${JSON.stringify(bytes.toString("utf8").slice(-300))}`);
+  }
+  if (!bytes.includes(Buffer.from("M\u00e4rz", "utf8"))) fail("März is not saved in UTF-8");
+  await page.evaluate(() => dispatchEvent(new Event("beforeprint")));
+  await page.emulateMedia({ media: "print" });
+  const printed = await page.evaluate(() => document.body.innerText);
+  const heading = "The session of trabble8\n";
+  if (!printed.startsWith(heading) || !printed.includes(file.trimEnd())) {
+    fail(`the page prints ${JSON.stringify(printed.slice(0, 300))}`);
+  }
+  if (printed.includes("A first session")) fail("the printout holds the rest of the page");
+  await page.evaluate(() => dispatchEvent(new Event("afterprint")));
+  await page.emulateMedia({ media: "screen" });
+  if ((await page.textContent("#printout")) !== "") fail("the printout stays in the page");
 }

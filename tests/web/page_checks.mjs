@@ -267,7 +267,7 @@ export async function checkKeyboardPath(page) {
   await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
   await page.keyboard.press("Escape");
   const reached = [];
-  for (let i = 0; i < 10; ++i) {
+  for (let i = 0; i < 11; ++i) {
     await page.keyboard.press("Tab");
     reached.push(await page.evaluate(() => document.activeElement.id));
   }
@@ -276,6 +276,7 @@ export async function checkKeyboardPath(page) {
     "start",
     "end-of-input",
     "copy-transcript",
+    "download-transcript",
     "smaller-text",
     "larger-text",
     "screen-reader",

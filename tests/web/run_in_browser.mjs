@@ -15,7 +15,8 @@
 //               copies of a session, standard error's colour, a character that cannot be typed,
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's;
 //   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
-//               one row at a desktop's widths and text sizes, the text size kept, the first Tab.
+//               one row at a desktop's widths and text sizes, the text size kept, the first Tab,
+//               the transcript downloaded and printed.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
@@ -54,6 +55,8 @@ import {
 } from "./container_checks.mjs";
 import {
   checkFirstTab,
+  checkKeptSession,
+  KEPT_SESSION,
   checkMenuOnOneRow,
   checkProgramTexts,
   checkTextSize,
@@ -669,6 +672,16 @@ async function classroomChecks(browser, base) {
     ]),
     ["the text size", checkTextSize],
     ["the first Tab", checkFirstTab],
+    [
+      "the transcript downloaded and printed",
+      (page, url) =>
+        checkKeptSession(
+          page,
+          url,
+          expectedScreen(join(options.native, "trabble8"), KEPT_SESSION),
+          expectedScreen(join(options.native, "trabble6"), ["\x04"]),
+        ),
+    ],
     ["the texts of the entries and statuses", checkProgramTexts],
   ];
   const results = [];
