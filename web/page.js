@@ -234,20 +234,33 @@ async function offerReportLine(session, text) {
   reportButton.hidden = false;
 }
 
-function showProgram() {
-  const program = chooser.value;
-  explanations.then(
-    (loaded) => explain(document.querySelector("#about"), loaded, program),
-    (error) => say(`The page could not load what it says of the programs: ${error.message}`),
-  );
-  sourceView.showProgram(program);
-}
-// The address names the program chosen, so that it can be linked.
-chooser.addEventListener("change", () => {
-  showProgram();
+// The explanation, the source and the address (so that it can be linked) are of one program; the
+// address names it once it is chosen or started.
+let shown = null;
+function showProgram(program, named = true) {
+  if (program !== shown) {
+    shown = program;
+    explanations.then(
+      (loaded) => shown === program && explain(document.querySelector("#about"), loaded, program),
+      (error) => say(`The page could not load what it says of the programs: ${error.message}`),
+    );
+    sourceView.showProgram(program);
+  }
   const address = new URL(location.href);
-  address.searchParams.set("program", chooser.value);
+  if (!named || address.searchParams.get("program") === program) return;
+  address.searchParams.set("program", program);
   history.replaceState(null, "", address);
+}
+// A program that runs keeps its explanation, source and address until Start stops it.
+chooser.addEventListener("change", () => {
+  if (current && !current.run.over && chooser.value !== current.program) {
+    say(
+      `${current.program} runs on, and the page shows it: Start stops it and runs ${chooser.value}.`,
+    );
+  } else {
+    say("");
+    showProgram(chooser.value);
+  }
 });
 
 // On a narrow screen the terminal and the source take turns.
@@ -281,6 +294,7 @@ function start() {
   current?.run.stop();
   takeTab(true);
   const program = chooser.value;
+  showProgram(program);
   // end: how the run ended, as the status line says it.
   const session = {
     program,
@@ -366,7 +380,7 @@ if (way === null) {
     show(`There is no program "${cut(asked)}": choose one of the nine and press Start.`, "idle");
   } else show("Choose a program and press Start.", "idle");
 }
-showProgram();
+if (shown === null) showProgram(chooser.value, false);
 
 // Offline use after one visit, where the browser allows a service worker (https or 127.0.0.1).
 if (!singleFile && location.protocol.startsWith("http") && navigator.serviceWorker) {

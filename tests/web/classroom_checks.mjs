@@ -229,3 +229,51 @@ export async function checkKeptSession(page, url, expected, ended) {
   await page.emulateMedia({ media: "screen" });
   if ((await page.textContent("#printout")) !== "") fail("the printout stays in the page");
 }
+
+// The program, the explanation and the source that the page shows, and the address's program.
+async function shownProgram(page) {
+  return page.evaluate(() => ({
+    about: document.querySelector("#about-heading")?.textContent.split(":")[0],
+    address: new URL(location.href).searchParams.get("program"),
+  }));
+}
+
+async function expectShown(page, program, when) {
+  await page.waitForFunction(
+    (wanted) => document.querySelector("#source-intro").textContent.includes(` ${wanted} `),
+    program,
+    { timeout: WAIT_MS },
+  );
+  const { about, address } = await shownProgram(page);
+  if (about !== program || address !== program) {
+    fail(`${when} the page explains ${about}, with ?program=${address}; expected ${program}`);
+  }
+}
+
+// Another program chosen while one runs: the running one keeps the explanation, the source and
+// the address, and its input, and the status area says that Start stops it; Start then shows
+// the chosen one. Once no program runs, a choice shows its program at once.
+export async function checkSwitchWhileRunning(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  await page.click("#start");
+  await waitForState(page, "reading");
+  await page.selectOption("#program", "trabble9");
+  await expectShown(page, "trabble6", "with trabble6 running and trabble9 chosen,");
+  const notice = await page.textContent("#notice");
+  if (notice !== "trabble6 runs on, and the page shows it: Start stops it and runs trabble9.") {
+    fail(`with trabble6 running and trabble9 chosen the page says "${notice}"`);
+  }
+  await typeLines(page, ["1\n", "5\n", "7\n"]);
+  await waitForState(page, "reading");
+  const status = await page.textContent("#status");
+  if (status !== "trabble6 is waiting for input") fail(`the status says "${status}"`);
+  await page.click("#start");
+  await waitForState(page, "reading");
+  await expectShown(page, "trabble9", "after Start");
+  if ((await page.textContent("#notice")) !== "") fail("the notice stays after Start");
+  await typeLines(page, ["q\n"]);
+  await waitForState(page, "ended");
+  await page.selectOption("#program", "trabble4");
+  await expectShown(page, "trabble4", "once trabble9 has ended and trabble4 is chosen,");
+}

@@ -16,7 +16,7 @@
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's;
 //   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
 //               one row at a desktop's widths and text sizes, the text size kept, the first Tab,
-//               the transcript downloaded and printed.
+//               the transcript downloaded and printed, another program chosen while one runs.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
@@ -59,6 +59,7 @@ import {
   KEPT_SESSION,
   checkMenuOnOneRow,
   checkProgramTexts,
+  checkSwitchWhileRunning,
   checkTextSize,
 } from "./classroom_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
@@ -683,6 +684,7 @@ async function classroomChecks(browser, base) {
         ),
     ],
     ["the texts of the entries and statuses", checkProgramTexts],
+    ["another program chosen while one runs", checkSwitchWhileRunning],
   ];
   const results = [];
   for (const [where, url] of [
