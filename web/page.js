@@ -7,8 +7,9 @@ import { explain } from "./explain.js";
 import { keepSessions } from "./keep.js";
 import { Layout, SIZES } from "./layout.js";
 import { LineDiscipline } from "./line_discipline.js";
-import { moduleLoader, Run } from "./run.js";
+import { latin1, moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
+import { inputOfAddress, LINK_LIMIT, linkTo, SessionInput } from "./session.js";
 import { SourceView } from "./source_view.js";
 import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
 import { reportedLine } from "./report_line.js";
@@ -23,6 +24,9 @@ const how = document.querySelector("#how");
 const notice = document.querySelector("#notice");
 const copyButton = document.querySelector("#copy-transcript");
 const downloadButton = document.querySelector("#download-transcript");
+const againButton = document.querySelector("#run-again");
+const nextButton = document.querySelector("#next-line");
+const linkButton = document.querySelector("#copy-link");
 const screenReader = document.querySelector("#screen-reader");
 const workspace = document.querySelector("#workspace");
 const containerView = new ContainerView(document.querySelector("#container"), () => layout.refit());
@@ -108,6 +112,20 @@ const screen = new Screen(terminal, () => terminal.write(REVERSE_WRAPAROUND));
 // its screen's number and its transcript.
 let current = null;
 
+// The input at hand, from a link or from the last run's typing; true while a piece of it is typed.
+const sessionInput = new SessionInput(
+  document.querySelector("#session-input"),
+  document.querySelector("#session-input ol"),
+  document.querySelector("#session-input p"),
+);
+let feeding = false;
+
+// A piece handed over, kept as the session's input: one without a line end came by a Ctrl-D.
+function handedPiece(piece) {
+  current.pieces.push(piece);
+  if (!feeding) current.byHand = true;
+}
+
 const BELL = "\x07";
 const ERASE = "\b \b";
 const LINE_END = "\r\n";
@@ -127,9 +145,11 @@ const line = new LineDiscipline({
       current.transcript.lineEnd();
       screen.write(current.screen, LINE_END);
     }
+    handedPiece(lineEnd ? latin1(bytes) : `${latin1(bytes)}\x04`);
     current.run.hand(bytes);
   },
   ended() {
+    handedPiece("\x04");
     current.run.hand(new Uint8Array(0));
   },
   refused(character) {
@@ -281,17 +301,46 @@ startButton.addEventListener("click", () => showView("terminal"));
 // The cursor hides once no program reads the terminal; a reset shows it again.
 const HIDE_CURSOR = "\x1b[?25l";
 
+// The next piece of the session's input, typed at the terminal for the program.
+function handNextPiece(session) {
+  const keys = sessionInput.take();
+  if (keys !== null && !session.run.over) {
+    feeding = true;
+    line.type(keys);
+    feeding = false;
+  }
+  sessionButtons();
+}
+
+// A run typed by hand leaves its input at hand, for Run again, Next line and a link.
+function keepInput(session) {
+  if (!session.byHand) return;
+  session.byHand = false;
+  sessionInput.set(session.pieces.join(""));
+}
+
+function sessionButtons() {
+  againButton.disabled = sessionInput.text === "";
+  nextButton.disabled = !current || current.run.over || sessionInput.left === 0;
+}
+
 // The run has ended or stopped: text says how, once the terminal shows all it wrote.
 function finish(session, text) {
   session.end = text;
+  keepInput(session);
+  sessionButtons();
   endButton.disabled = true;
   takeTab(false);
   screen.write(session.screen, HIDE_CURSOR);
   screen.whenDrawn(session.screen, () => show(`${text}. Start runs a program again.`, "ended"));
 }
 
-function start() {
+// Runs the chosen program, with the session's input from its start: all of it, a piece each time
+// the program waits, when handsAll; else a piece at a press of Next line.
+function start(handsAll) {
   current?.run.stop();
+  if (current) keepInput(current);
+  sessionInput.rewind();
   takeTab(true);
   const program = chooser.value;
   showProgram(program);
@@ -301,6 +350,10 @@ function start() {
     screen: screen.newRun(),
     transcript: new Transcript(),
     end: `${program} was still running`,
+    handsAll,
+    // The pieces handed over, and whether one of them was typed by hand.
+    pieces: [],
+    byHand: false,
   };
   // Counts the waits for input, so that the status says only of the latest one that it waits.
   let waits = 0;
@@ -318,6 +371,7 @@ function start() {
         if (session.run.waiting && wait === waits) {
           containerView.draw();
           show(`${program} is waiting for input`, "reading");
+          if (session.handsAll) handNextPiece(session);
         }
       });
     },
@@ -345,11 +399,24 @@ function start() {
   endButton.disabled = false;
   copyButton.disabled = false;
   downloadButton.disabled = false;
+  sessionButtons();
   say("");
   show(`${program} is running`, "running");
   terminal.focus();
   session.run.start(moduleBytes(program), { looking: containerSwitch.checked });
 }
+
+nextButton.addEventListener("click", () => {
+  if (current && !current.run.over) handNextPiece(current);
+});
+// A link to the chosen program (the running one's, while one runs) with the input at hand.
+linkButton.addEventListener("click", () => {
+  const program = current && !current.run.over ? current.program : chooser.value;
+  const link = linkTo(location.href, program, sessionInput.text);
+  if (link === null) {
+    say(`The input at hand is longer than the ${LINK_LIMIT} characters a link may carry.`);
+  } else copy(link, `the link to ${program} with its input`);
+});
 
 // Ctrl-D, for a screen without a keyboard that has it.
 endButton.addEventListener("click", () => {
@@ -371,11 +438,29 @@ if (way === null) {
       ? "A read of standard input waits through JavaScript Promise Integration (JSPI)."
       : "A read of standard input waits on memory shared with the page: this browser has " +
         "no JavaScript Promise Integration (JSPI), and the page is cross-origin isolated.";
-  startButton.addEventListener("click", start);
+  startButton.addEventListener("click", () => start(false));
+  againButton.addEventListener("click", () => start(true));
   const asked = new URLSearchParams(location.search).get("program");
+  const linked = inputOfAddress(location.hash);
+  if (linked?.tooLong) {
+    say(
+      `The link's input is ${linked.tooLong} characters long, more than the ${LINK_LIMIT} ` +
+        "that a link may carry: it is left out.",
+    );
+  } else if (linked) sessionInput.set(linked.text);
+  sessionButtons();
   if (asked !== null && programs.includes(asked)) {
     chooser.value = asked;
-    start();
+    // A link with an input shows it, and starts nothing unasked.
+    if (linked === null) start(false);
+    else {
+      showProgram(asked);
+      show(
+        `Run again runs ${asked} with the input below, a line each time it asks; Start, and ` +
+          "then Next line, hands it one line at a press.",
+        "idle",
+      );
+    }
   } else if (asked !== null) {
     show(`There is no program "${cut(asked)}": choose one of the nine and press Start.`, "idle");
   } else show("Choose a program and press Start.", "idle");

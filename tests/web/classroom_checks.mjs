@@ -1,8 +1,10 @@
 // What the browser test checks of the page as a class uses it: the menu line on one row of the
 // terminal at a desktop's widths and every text size, the source beside the terminal only where
 // it still fits, the text size kept for the next visit, the first Tab, and the texts about the
-// programs' input and exit statuses, the transcript downloaded and printed.
+// programs' input and exit statuses, the transcript downloaded and printed, another program
+// chosen while one runs, and a session in a link, run whole or a line at a time.
 import { readFileSync } from "node:fs";
+import { copiedTranscript } from "./page_checks.mjs";
 
 const WAIT_MS = 15000;
 
@@ -276,4 +278,73 @@ export async function checkSwitchWhileRunning(page, url) {
   await waitForState(page, "ended");
   await page.selectOption("#program", "trabble4");
   await expectShown(page, "trabble4", "once trabble9 has ended and trabble4 is chosen,");
+}
+
+// A session of trabble6 that a link carries: each line typed, and a Ctrl-D at the end.
+export const LINKED_SESSION = ["1\n", "5\n", "2\n", "-7\n", "7\n", "\x04"];
+
+const shownPieces = (page) =>
+  page.$$eval("#session-input li", (items) => items.map((i) => i.textContent));
+const markedPiece = (page) =>
+  page.$$eval("#session-input li", (items) => items.findIndex((i) => i.ariaCurrent === "step"));
+
+// A link with an input opens its program with the input shown, and starts nothing; Run again
+// hands it over a line each time the program asks, which gives the native program's session;
+// Start and then Next line hand it over one line at a press. "Copy link to this session" gives
+// the link back, and a run typed by hand is what Run again runs next.
+export async function checkLinkedSession(page, url, expected) {
+  const text = LINKED_SESSION.join("");
+  const link = `${url}?program=trabble6#input=${encodeURIComponent(text)}`;
+  await page.goto(link);
+  await waitForState(page, "idle");
+  const shown = await shownPieces(page);
+  const wanted = ["1", "5", "2", "-7", "7", "(Ctrl-D: the end of the input)"];
+  if (shown.join("|") !== wanted.join("|")) fail(`the link's input shows as ${shown.join("|")}`);
+  if (!(await page.isDisabled("#copy-transcript"))) fail("the link started its program");
+  await page.click("#run-again");
+  await waitForState(page, "ended");
+  const copied = await copiedTranscript(page);
+  if (copied !== expected.screen) fail(`Run again gives ${JSON.stringify(copied)}`);
+  await page.click("#start");
+  for (let step = 0; step < 3; ++step) {
+    await waitForState(page, "reading");
+    if ((await markedPiece(page)) !== step) fail(`before Next line ${step + 1} another is marked`);
+    await page.click("#next-line");
+  }
+  await waitForState(page, "reading");
+  const stepped = await copiedTranscript(page);
+  const prefix = expected.screen.slice(0, expected.screen.indexOf("int-Zahl: ", 100) + 10);
+  if (stepped !== prefix) fail(`three presses of Next line give ${JSON.stringify(stepped)}`);
+  await page.evaluate(() => navigator.clipboard.writeText(""));
+  await page.click("#copy-link");
+  const copiedLink = await page.waitForFunction(
+    () => navigator.clipboard.readText().then((t) => t || false),
+    null,
+    { timeout: WAIT_MS },
+  );
+  if ((await copiedLink.jsonValue()) !== link)
+    fail(`the link copied is ${await copiedLink.jsonValue()}`);
+  // Typed by hand: 1, 8 and q, which Run again then runs.
+  await page.click("#start");
+  await typeLines(page, ["1\n", "8\n", "q\n"]);
+  await waitForState(page, "ended");
+  const typed = await copiedTranscript(page);
+  const pieces = await shownPieces(page);
+  if (pieces.join("|") !== "1|8|q") fail(`after a run typed by hand the input is ${pieces}`);
+  await page.click("#run-again");
+  await waitForState(page, "ended");
+  if ((await copiedTranscript(page)) !== typed) fail("Run again does not repeat the typed run");
+}
+
+// A link whose input is longer than 16 KiB: the page says so, shows no input, and starts
+// nothing.
+export async function checkTooLongLink(page, url) {
+  await page.goto(`${url}?program=trabble6#input=${"a".repeat(16 * 1024 + 1)}`);
+  await waitForState(page, "idle");
+  const notice = await page.textContent("#notice");
+  if (!notice.includes("16385 characters long, more than the 16384")) {
+    fail(`for a link of 16385 characters the page says "${notice}"`);
+  }
+  if (await page.isVisible("#session-input")) fail("the too long input is shown");
+  if (!(await page.isDisabled("#copy-transcript"))) fail("the link started its program");
 }

@@ -267,13 +267,14 @@ export async function checkKeyboardPath(page) {
   await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
   await page.keyboard.press("Escape");
   const reached = [];
-  for (let i = 0; i < 11; ++i) {
+  for (let i = 0; i < 12; ++i) {
     await page.keyboard.press("Tab");
     reached.push(await page.evaluate(() => document.activeElement.id));
   }
   const expected = [
     "program",
     "start",
+    "copy-link",
     "end-of-input",
     "copy-transcript",
     "download-transcript",

@@ -16,7 +16,8 @@
 //               the keyboard alone, and axe-core's rules on a wide screen and a phone's;
 //   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
 //               one row at a desktop's widths and text sizes, the text size kept, the first Tab,
-//               the transcript downloaded and printed, another program chosen while one runs.
+//               the transcript downloaded and printed, another program chosen while one runs, a
+//               session in a link, run whole or a line at a time.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
@@ -56,7 +57,10 @@ import {
 import {
   checkFirstTab,
   checkKeptSession,
+  checkLinkedSession,
+  checkTooLongLink,
   KEPT_SESSION,
+  LINKED_SESSION,
   checkMenuOnOneRow,
   checkProgramTexts,
   checkSwitchWhileRunning,
@@ -685,6 +689,16 @@ async function classroomChecks(browser, base) {
     ],
     ["the texts of the entries and statuses", checkProgramTexts],
     ["another program chosen while one runs", checkSwitchWhileRunning],
+    [
+      "a session in a link, run whole and a line at a time",
+      (page, url) =>
+        checkLinkedSession(
+          page,
+          url,
+          expectedScreen(join(options.native, "trabble6"), LINKED_SESSION),
+        ),
+    ],
+    ["a link with too long an input", checkTooLongLink],
   ];
   const results = [];
   for (const [where, url] of [
