@@ -108,3 +108,9 @@ export class Layout {
     return largest;
   }
 }
+
+// The paragraph about a keyboard's keys, folded away on a touch screen, where it would take the
+// top of the screen; one tap on its summary opens it.
+export function foldOnTouch(details) {
+  if (matchMedia("(pointer: coarse)").matches) details.open = false;
+}

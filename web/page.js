@@ -5,7 +5,7 @@ import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
 import { explain } from "./explain.js";
 import { keepSessions } from "./keep.js";
-import { Layout, SIZES } from "./layout.js";
+import { foldOnTouch, Layout, SIZES } from "./layout.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { latin1, moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
@@ -87,6 +87,7 @@ const layout = new Layout(
   (size) => containerView.place(workspace, terminalElement, size, terminal.options.fontFamily),
 );
 layout.refit();
+foldOnTouch(document.querySelector("#keys-details"));
 smaller.addEventListener("click", () => layout.step(-1));
 larger.addEventListener("click", () => layout.step(1));
 // Alt and minus or plus, inside the terminal too: the line editing ignores a key with Alt.
@@ -283,8 +284,8 @@ chooser.addEventListener("change", () => {
   }
 });
 
-// On a narrow screen the terminal and the source take turns.
-const viewButtons = { terminal: "#show-terminal", source: "#show-source" };
+// On a narrow screen the terminal, the source and the explanation take turns.
+const viewButtons = { terminal: "#show-terminal", source: "#show-source", about: "#show-about" };
 function showView(view) {
   workspace.dataset.view = view;
   for (const [name, button] of Object.entries(viewButtons)) {

@@ -123,13 +123,23 @@ export async function checkTextSize(page, url) {
   if ((await sizeState(page)).size !== "13 px") fail("A- does not stop at 13 px");
 }
 
-// From load, with no program running, the first Tab goes to the chooser, not into the terminal.
+// From load, with no program running, Tab goes past the keys' summary to the chooser, not into
+// the terminal.
 export async function checkFirstTab(page, url) {
   await page.goto(url);
   await waitForState(page, "idle");
-  await page.keyboard.press("Tab");
-  const focused = await page.evaluate(() => document.activeElement.id);
-  if (focused !== "program") fail(`the first Tab goes to "${focused}", not the chooser`);
+  const reached = [];
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press("Tab");
+    reached.push(
+      await page.evaluate(() => document.activeElement.id || document.activeElement.className),
+    );
+  }
+  if (reached.join(" ") !== " program") {
+    fail(
+      `the first two presses of Tab reach "${reached.join('", "')}", not the summary and chooser`,
+    );
+  }
 }
 
 // What the page says of an integer entry and of status 1 agrees with what the programs do.
@@ -347,4 +357,43 @@ export async function checkTooLongLink(page, url) {
   }
   if (await page.isVisible("#session-input")) fail("the too long input is shown");
   if (!(await page.isDisabled("#copy-transcript"))) fail("the link started its program");
+}
+
+// What a phone shows, at 390 by 844 pixels on a touch screen: the paragraph of a keyboard's keys
+// folded away, the status line above the terminal, the explanation a tap away in a view of its
+// own, no view wider than the screen (the source's file chooser included), and every control a
+// target of 44 by 44 pixels.
+export async function checkPhone(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  if (await page.isVisible("#keys")) fail("the keys' paragraph is open on a touch screen");
+  const tops = await page.evaluate(() =>
+    ["#status", "#terminal"].map((s) => document.querySelector(s).getBoundingClientRect().top),
+  );
+  if (!(tops[0] < tops[1]))
+    fail(`the status line stands at ${tops[0]}, the terminal at ${tops[1]}`);
+  await page.tap("#show-about");
+  const about = await page.locator("#about").boundingBox();
+  if (!about || about.y >= 844 || (await page.isVisible("#terminal"))) {
+    fail(`the About view shows the explanation at ${JSON.stringify(about)}`);
+  }
+  await page.tap("#show-source");
+  for (const program of ["trabble6", "trabble8"]) {
+    await page.selectOption("#program", program);
+    await page.waitForFunction(
+      (wanted) => document.querySelector("#source-intro").textContent.includes(` ${wanted} `),
+      program,
+      { timeout: WAIT_MS },
+    );
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    if (wide > 390) fail(`the Source view of ${program} is ${wide} pixels wide`);
+  }
+  await page.tap("#show-terminal");
+  const small = await page.evaluate(() =>
+    [...document.querySelectorAll("button, select, summary, label.switch")]
+      .map((control) => [control.id || control.textContent.trim(), control.getBoundingClientRect()])
+      .filter(([, box]) => box.width > 0 && (box.width < 44 || box.height < 44))
+      .map(([name, box]) => `${name} ${Math.round(box.width)}x${Math.round(box.height)}`),
+  );
+  if (small.length > 0) fail(`targets smaller than 44 pixels: ${small.join(", ")}`);
 }

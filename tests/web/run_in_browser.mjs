@@ -17,7 +17,7 @@
 //   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
 //               one row at a desktop's widths and text sizes, the text size kept, the first Tab,
 //               the transcript downloaded and printed, another program chosen while one runs, a
-//               session in a link, run whole or a line at a time.
+//               session in a link, run whole or a line at a time, and a phone's views.
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
@@ -58,6 +58,7 @@ import {
   checkFirstTab,
   checkKeptSession,
   checkLinkedSession,
+  checkPhone,
   checkTooLongLink,
   KEPT_SESSION,
   LINKED_SESSION,
@@ -699,14 +700,19 @@ async function classroomChecks(browser, base) {
         ),
     ],
     ["a link with too long an input", checkTooLongLink],
+    [
+      "a phone's screen",
+      checkPhone,
+      { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+    ],
   ];
   const results = [];
   for (const [where, url] of [
     ["served", base],
     ["from a file", single],
   ]) {
-    for (const [name, body] of checks) {
-      const context = await newContext(browser, { viewport: WIDER });
+    for (const [name, body, settings = { viewport: WIDER }] of checks) {
+      const context = await newContext(browser, settings);
       results.push(await check(context, `${name}, ${where}`, (page) => body(page, url)));
       await context.close();
     }
