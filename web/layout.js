@@ -114,3 +114,20 @@ export class Layout {
 export function foldOnTouch(details) {
   if (matchMedia("(pointer: coarse)").matches) details.open = false;
 }
+
+// On a narrow screen, the button that ends the input stays in sight above an open keyboard,
+// which leaves the visual viewport shorter than the layout's: it then stands fixed at the
+// viewport's bottom edge.
+export function keepAboveKeyboard(button) {
+  const viewport = globalThis.visualViewport;
+  if (!viewport) return;
+  const narrow = matchMedia("(max-width: 40rem)");
+  const place = () => {
+    const covered = Math.max(0, innerHeight - viewport.height - viewport.offsetTop);
+    button.style.setProperty("--covered", `${covered}px`);
+    button.classList.toggle("above-keyboard", narrow.matches && covered > 0);
+  };
+  viewport.addEventListener("resize", place);
+  viewport.addEventListener("scroll", place);
+  place();
+}

@@ -5,7 +5,7 @@ import { FitAddon } from "./xterm/addon-fit.mjs";
 import { ContainerView } from "./container_view.js";
 import { explain } from "./explain.js";
 import { keepSessions } from "./keep.js";
-import { foldOnTouch, Layout, SIZES } from "./layout.js";
+import { foldOnTouch, keepAboveKeyboard, Layout, SIZES } from "./layout.js";
 import { LineDiscipline } from "./line_discipline.js";
 import { latin1, moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
@@ -88,6 +88,7 @@ const layout = new Layout(
 );
 layout.refit();
 foldOnTouch(document.querySelector("#keys-details"));
+keepAboveKeyboard(endButton);
 smaller.addEventListener("click", () => layout.step(-1));
 larger.addEventListener("click", () => layout.step(1));
 // Alt and minus or plus, inside the terminal too: the line editing ignores a key with Alt.

@@ -397,3 +397,37 @@ export async function checkPhone(page, url) {
   );
   if (small.length > 0) fail(`targets smaller than 44 pixels: ${small.join(", ")}`);
 }
+
+// Run before the page's scripts: a visual viewport whose height the test sets, as a phone's
+// keyboard does when it opens.
+export const KEYBOARD_VIEWPORT = `
+  const viewport = new EventTarget();
+  Object.assign(viewport, { height: innerHeight, offsetTop: 0 });
+  Object.defineProperty(window, "visualViewport", { value: viewport });
+  window.openKeyboard = (height) => {
+    viewport.height = innerHeight - height;
+    viewport.dispatchEvent(new Event("resize"));
+  };`;
+
+// With the phone's keyboard open over the lower 400 pixels, the End-of-input button stands above
+// it, and a tap on it still ends the input; closed again, the button is back in the page.
+export async function checkAboveKeyboard(page, url) {
+  await page.goto(url);
+  await waitForState(page, "idle");
+  await page.selectOption("#program", "trabble6");
+  await page.tap("#start");
+  await waitForState(page, "reading");
+  await page.evaluate(() => window.openKeyboard(400));
+  const box = await page.locator("#end-of-input").boundingBox();
+  const height = await page.evaluate(() => innerHeight);
+  if (!box || box.y + box.height > height - 400 || box.y < 0) {
+    fail(`with the keyboard open the End-of-input button is at ${JSON.stringify(box)}`);
+  }
+  await page.tap("#end-of-input");
+  await waitForState(page, "ended");
+  await page.evaluate(() => window.openKeyboard(0));
+  const placed = await page.evaluate(
+    () => getComputedStyle(document.querySelector("#end-of-input")).position,
+  );
+  if (placed === "fixed") fail("the End-of-input button stays fixed with the keyboard closed");
+}

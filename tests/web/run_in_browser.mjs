@@ -55,12 +55,14 @@ import {
   containerChecks,
 } from "./container_checks.mjs";
 import {
+  checkAboveKeyboard,
   checkFirstTab,
   checkKeptSession,
   checkLinkedSession,
   checkPhone,
   checkTooLongLink,
   KEPT_SESSION,
+  KEYBOARD_VIEWPORT,
   LINKED_SESSION,
   checkMenuOnOneRow,
   checkProgramTexts,
@@ -705,14 +707,21 @@ async function classroomChecks(browser, base) {
       checkPhone,
       { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
     ],
+    [
+      "End of input above a phone's keyboard",
+      checkAboveKeyboard,
+      { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+      KEYBOARD_VIEWPORT,
+    ],
   ];
   const results = [];
   for (const [where, url] of [
     ["served", base],
     ["from a file", single],
   ]) {
-    for (const [name, body, settings = { viewport: WIDER }] of checks) {
+    for (const [name, body, settings = { viewport: WIDER }, initScript] of checks) {
       const context = await newContext(browser, settings);
+      if (initScript) await context.addInitScript(initScript);
       results.push(await check(context, `${name}, ${where}`, (page) => body(page, url)));
       await context.close();
     }
