@@ -4,6 +4,7 @@
 // never from the commands typed. Past SHOWN slots the view draws the first and the last ones and
 // says how many it leaves out, so a container of a million elements draws as one of 200.
 import { commandOf, compare, decode, runs, SHOWN, shownRanges } from "./container_memory.js";
+import { counted, text } from "./texts.js";
 
 const element = (tag, attributes = {}, text = undefined) => {
   const made = document.createElement(tag);
@@ -12,8 +13,6 @@ const element = (tag, attributes = {}, text = undefined) => {
   return made;
 };
 
-const counted = (n, one, many = `${one}s`) =>
-  n === 0 ? `no ${one}` : `${n.toLocaleString("en")} ${n === 1 ? one : many}`;
 const hex = (address) => `0x${address.toString(16).padStart(8, "0")}`;
 
 // The typed arrays of a look, in which two looks of one shape compare.
@@ -94,7 +93,7 @@ export class ContainerView {
     this.#drawn = look;
     this.#setShown(true);
     if (look.shape === "none") {
-      this.#summary.textContent = `${this.#program} stopped before it named its container to the page.`;
+      this.#summary.textContent = text("noContainer", { program: this.#program });
       this.#change.textContent = "";
       this.#drawing.replaceChildren();
       return;
@@ -135,30 +134,31 @@ export class ContainerView {
 
   #describe(after) {
     if (after.kind === "deque") {
-      return (
-        `${counted(after.count, "element")} in ${counted(after.blocks, "block")} ` +
-        "of std::deque, found from their addresses."
-      );
+      return text("dequeSummary", {
+        elements: counted(after.count, "element"),
+        blocks: counted(after.blocks, "block"),
+      });
     }
-    if (after.block === 0) return "No block yet: no element.";
-    return (
-      `${counted(after.count, "element")} in ${counted(after.capacity, "slot")}; ` +
-      `the block at ${hex(after.block)}.`
-    );
+    if (after.block === 0) return text("noBlock");
+    return text("arraySummary", {
+      elements: counted(after.count, "element"),
+      slots: counted(after.capacity, "slot"),
+      address: hex(after.block),
+    });
   }
 
   #describeChange(after, change) {
     const command = commandOf(change);
-    const what = command ?? "The last commands";
+    const what = command ?? text("lastCommands");
     const parts = [];
     if (change.moved > 0 || command !== null) {
-      parts.push(`${what} moved ${counted(change.moved, "element")}.`);
+      parts.push(text("moved", { what, elements: counted(change.moved, "element") }));
     }
     if (after.kind === "array" && change.grown) {
-      if (change.firstBlock) parts.push(`A first block of ${counted(after.capacity, "slot")}.`);
-      else if (change.newBlock)
-        parts.push(`It grew into a new block of ${counted(after.capacity, "slot")}.`);
-      else parts.push(`The block grew in place to ${counted(after.capacity, "slot")}.`);
+      const slots = counted(after.capacity, "slot");
+      if (change.firstBlock) parts.push(text("firstBlock", { slots }));
+      else if (change.newBlock) parts.push(text("newBlock", { slots }));
+      else parts.push(text("grewInPlace", { slots }));
     }
     return parts.join(" ");
   }
@@ -167,18 +167,18 @@ export class ContainerView {
     const item = element("li", { class: filled ? "slot filled" : "slot empty" });
     item.dataset.index = String(index);
     if (filled) item.textContent = shownValue(elementKind, value);
-    else item.append(element("span", { class: "visually-hidden" }, "empty"));
+    else item.append(element("span", { class: "visually-hidden" }, text("emptySlot")));
     if (moved) item.classList.add("moved");
     return item;
   }
 
   #gap(left, what) {
-    return element("li", { class: "gap" }, `… ${counted(left, what)} not shown …`);
+    return element("li", { class: "gap" }, text("notShown", { what: counted(left, what) }));
   }
 
   #slots(after, moved) {
     const values = new Map(after.slots.map((slot) => [slot.index, slot.value]));
-    const list = element("ol", { class: "slots", "aria-label": "The slots, front to back" });
+    const list = element("ol", { class: "slots", "aria-label": text("slotsLabel") });
     const ranges = shownRanges(after.capacity);
     ranges.forEach(([first, end], i) => {
       if (i > 0) list.append(this.#gap(first - ranges[i - 1][1], "slot"));
@@ -192,17 +192,12 @@ export class ContainerView {
 
   #blocks(after, moved) {
     // Past SHOWN elements, a block at either end of the gap holds more than it draws.
-    const some = after.count > SHOWN ? " shown" : "";
+    const label = after.count > SHOWN ? "blockAtShown" : "blockAt";
     const groups = runs(after.slots).map(([first, end]) => {
       const slots = after.slots.slice(first, end);
       const group = element("div", { class: "block" });
-      group.append(
-        element(
-          "p",
-          {},
-          `A block at ${hex(slots[0].address)}: ${counted(slots.length, "element")}${some}`,
-        ),
-      );
+      const elements = counted(slots.length, "element");
+      group.append(element("p", {}, text(label, { address: hex(slots[0].address), elements })));
       const list = element("ol", { class: "slots" });
       for (const slot of slots) {
         list.append(this.#slot(slot.index, true, slot.value, "int", moved.has(slot.index)));
@@ -214,7 +209,9 @@ export class ContainerView {
     groups.forEach(({ group, first }, i) => {
       const left = i > 0 ? first - groups[i - 1].last - 1 : 0;
       if (left > 0)
-        drawn.push(element("p", { class: "gap" }, `… ${counted(left, "element")} not shown …`));
+        drawn.push(
+          element("p", { class: "gap" }, text("notShown", { what: counted(left, "element") })),
+        );
       drawn.push(group);
     });
     return drawn;

@@ -1,6 +1,7 @@
 // A run's session to keep: a text file to download, and the printout that the browser prints in
 // place of the page. Both hold the whole transcript (transcript.js), not the terminal's rows, under
 // or above the name of the program, with the way the run ended.
+import { text } from "./texts.js";
 
 // The file's text: each line of the session with its line end, the one the program left open
 // (its last prompt) included, then an empty line and how the run ended. The bytes were decoded
@@ -36,10 +37,10 @@ export function keepSessions(button, printout, latest) {
   addEventListener("beforeprint", () => {
     const run = latest();
     if (!run) return;
-    const text = Object.assign(document.createElement("pre"), {
+    const pre = Object.assign(document.createElement("pre"), {
       textContent: transcriptFile(run.text, run.end),
     });
-    printout.replaceChildren(heading(`The session of ${run.program}`), text);
+    printout.replaceChildren(heading(text("session", { program: run.program })), pre);
     document.body.dataset.printing = "";
   });
   addEventListener("afterprint", () => {

@@ -12,9 +12,54 @@ import { Screen } from "./screen.js";
 import { inputOfAddress, LINK_LIMIT, linkTo, SessionInput } from "./session.js";
 import { SourceView } from "./source_view.js";
 import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
+import { language, languageOf, LANGUAGES, text, useLanguage } from "./texts.js";
 import { reportedLine } from "./report_line.js";
 import { Transcript } from "./transcript.js";
 import { availableWay, JSPI } from "./waiting.js";
+
+// The page's language (texts.js), before any text is shown; the address's ?lang= wins over the
+// one chosen on an earlier visit, which wins over the browser's first language.
+const LANGUAGE_KEPT = "conex-language";
+function storedLanguage() {
+  try {
+    return localStorage.getItem(LANGUAGE_KEPT);
+  } catch {
+    return null;
+  }
+}
+useLanguage(languageOf(location.search, storedLanguage(), navigator.languages?.[0]));
+
+// The page's own texts, which index.html carries in English, each element marked with the key of
+// its text (data-text) or of its label (data-label).
+function showTexts() {
+  document.documentElement.lang = language();
+  for (const marked of document.querySelectorAll("[data-text]")) {
+    marked.textContent = text(marked.dataset.text);
+  }
+  for (const marked of document.querySelectorAll("[data-label]")) {
+    marked.setAttribute("aria-label", text(marked.dataset.label));
+  }
+  // The switch leads to the page in the other language, and keeps that choice for the next visit.
+  // The address is taken at the click, when it names the program chosen since.
+  const other = LANGUAGES.find((name) => name !== language());
+  const switcher = document.querySelector("#language");
+  const addressIn = () => {
+    const address = new URL(location.href);
+    address.searchParams.set("lang", other);
+    return address.href;
+  };
+  switcher.href = addressIn();
+  switcher.hreflang = switcher.lang = other;
+  switcher.addEventListener("click", () => {
+    switcher.href = addressIn();
+    try {
+      localStorage.setItem(LANGUAGE_KEPT, other);
+    } catch {
+      // Not kept where the browser keeps nothing: the address still says the language.
+    }
+  });
+}
+showTexts();
 
 const chooser = document.querySelector("#program");
 const startButton = document.querySelector("#start");
@@ -156,7 +201,7 @@ const line = new LineDiscipline({
   },
   refused(character) {
     screen.write(current.screen, BELL);
-    say(`${character} cannot be typed: the programs read ISO-8859-1`);
+    say(text("refused", { character }));
   },
 });
 terminal.onData((data) => {
@@ -168,23 +213,24 @@ const NAME_SHOWN = 24;
 const cut = (name) =>
   [...name].length > NAME_SHOWN ? `${[...name].slice(0, NAME_SHOWN).join("")}…` : name;
 
-function show(text, state) {
-  status.textContent = text;
+function show(shown, state) {
+  status.textContent = shown;
   status.dataset.state = state;
 }
 
 // One line in the status area, below the program's state.
-function say(text) {
-  notice.textContent = text;
+function say(said) {
+  notice.textContent = said;
 }
-
-const NOT_COPIED = "The browser did not let the page copy: copying needs https or 127.0.0.1.";
 
 // Copies text through a selected textarea, the way that browsers still offer where the page has
 // no clipboard; says whether the browser copied it.
-function copyThroughSelection(text) {
+function copyThroughSelection(written) {
   const focused = document.activeElement;
-  const area = Object.assign(document.createElement("textarea"), { value: text, readOnly: true });
+  const area = Object.assign(document.createElement("textarea"), {
+    value: written,
+    readOnly: true,
+  });
   // Out of sight, and where it cannot scroll the page.
   area.style.cssText = "position: fixed; top: 0; left: 0; opacity: 0";
   document.body.append(area);
@@ -202,14 +248,14 @@ function copyThroughSelection(text) {
 
 // The clipboard is there only in a secure context (https, or this machine); elsewhere the text
 // is copied through a selection, or the line under the terminal says why it was not.
-function copy(text, what) {
+function copy(written, what) {
   if (!navigator.clipboard) {
-    say(copyThroughSelection(text) ? `Copied ${what}.` : NOT_COPIED);
+    say(copyThroughSelection(written) ? text("copied", { what }) : text("notCopied"));
     return;
   }
-  navigator.clipboard.writeText(text).then(
-    () => say(`Copied ${what}.`),
-    () => say(NOT_COPIED),
+  navigator.clipboard.writeText(written).then(
+    () => say(text("copied", { what })),
+    () => say(text("notCopied")),
   );
 }
 
@@ -217,11 +263,12 @@ flashOnBell(terminal, terminalElement);
 takePageKeys(
   terminal,
   () => document.querySelector("#controls").focus(),
-  (text) => copy(text, "the selection"),
+  (selected) => copy(selected, text("theSelection")),
 );
 copyButton.addEventListener("click", () => {
-  const text = current.transcript.text();
-  copy(text, `the transcript of ${current.program}, ${text.split("\n").length} lines`);
+  const transcript = current.transcript.text();
+  const lines = transcript.split("\n").length;
+  copy(transcript, text("theTranscript", { program: current.program, lines }));
 });
 keepSessions(downloadButton, document.querySelector("#printout"), () =>
   current ? { program: current.program, text: current.transcript.text(), end: current.end } : null,
@@ -232,8 +279,7 @@ screenReader.addEventListener("change", () => {
 // The worker looks at the container only for a run started with the view on.
 containerSwitch.addEventListener("change", () => {
   containerView.enable(containerSwitch.checked);
-  if (containerSwitch.checked && current && !current.run.over)
-    say("The Container view shows from the next Start.");
+  if (containerSwitch.checked && current && !current.run.over) say(text("containerNext"));
 });
 
 const sourceView = new SourceView(
@@ -243,12 +289,12 @@ const sourceView = new SourceView(
 );
 // A report that names a source file and a line gets a button under the terminal that opens that
 // file at that line, with the line marked. Standard error may come in pieces.
-async function offerReportLine(session, text) {
-  session.errors = (session.errors ?? "") + text;
+async function offerReportLine(session, written) {
+  session.errors = (session.errors ?? "") + written;
   const named = reportedLine(session.errors);
   const path = named && (await sourceView.pathOf(session.program, named.file));
   if (!path || current !== session) return;
-  reportButton.textContent = `Show line ${named.line} of ${path}`;
+  reportButton.textContent = text("reportLine", { line: named.line, path });
   reportButton.onclick = () => {
     showView("source");
     sourceView.showLine(path, named.line);
@@ -264,7 +310,7 @@ function showProgram(program, named = true) {
     shown = program;
     explanations.then(
       (loaded) => shown === program && explain(document.querySelector("#about"), loaded, program),
-      (error) => say(`The page could not load what it says of the programs: ${error.message}`),
+      (error) => say(text("notLoaded", { message: error.message })),
     );
     sourceView.showProgram(program);
   }
@@ -276,9 +322,7 @@ function showProgram(program, named = true) {
 // A program that runs keeps its explanation, source and address until Start stops it.
 chooser.addEventListener("change", () => {
   if (current && !current.run.over && chooser.value !== current.program) {
-    say(
-      `${current.program} runs on, and the page shows it: Start stops it and runs ${chooser.value}.`,
-    );
+    say(text("runsOn", { running: current.program, chosen: chooser.value }));
   } else {
     say("");
     showProgram(chooser.value);
@@ -327,14 +371,14 @@ function sessionButtons() {
 }
 
 // The run has ended or stopped: text says how, once the terminal shows all it wrote.
-function finish(session, text) {
-  session.end = text;
+function finish(session, end) {
+  session.end = end;
   keepInput(session);
   sessionButtons();
   endButton.disabled = true;
   takeTab(false);
   screen.write(session.screen, HIDE_CURSOR);
-  screen.whenDrawn(session.screen, () => show(`${text}. Start runs a program again.`, "ended"));
+  screen.whenDrawn(session.screen, () => show(text("finished", { end }), "ended"));
 }
 
 // Runs the chosen program, with the session's input from its start: all of it, a piece each time
@@ -351,7 +395,7 @@ function start(handsAll) {
     program,
     screen: screen.newRun(),
     transcript: new Transcript(),
-    end: `${program} was still running`,
+    end: text("stillRunning", { program }),
     handsAll,
     // The pieces handed over, and whether one of them was typed by hand.
     pieces: [],
@@ -372,7 +416,7 @@ function start(handsAll) {
       screen.whenDrawn(session.screen, () => {
         if (session.run.waiting && wait === waits) {
           containerView.draw();
-          show(`${program} is waiting for input`, "reading");
+          show(text("waiting", { program }), "reading");
           if (session.handsAll) handNextPiece(session);
         }
       });
@@ -385,14 +429,14 @@ function start(handsAll) {
         registration.active?.postMessage("running"),
       );
     },
-    running: () => show(`${program} is running`, "running"),
+    running: () => show(text("running", { program }), "running"),
     ended(exitStatus, container) {
       containerView.look(container);
       screen.whenDrawn(session.screen, () => containerView.draw());
-      finish(session, `${program} ended with exit status ${exitStatus}`);
+      finish(session, text("ended", { program, status: exitStatus }));
     },
     failed: (reason, started) =>
-      finish(session, `${program} ${started ? "stopped" : "could not start"}: ${reason}`),
+      finish(session, text(started ? "stopped" : "notStarted", { program, reason })),
   });
   current = session;
   containerView.start(program);
@@ -403,7 +447,7 @@ function start(handsAll) {
   downloadButton.disabled = false;
   sessionButtons();
   say("");
-  show(`${program} is running`, "running");
+  show(text("running", { program }), "running");
   terminal.focus();
   session.run.start(moduleBytes(program), { looking: containerSwitch.checked });
 }
@@ -416,8 +460,8 @@ linkButton.addEventListener("click", () => {
   const program = current && !current.run.over ? current.program : chooser.value;
   const link = linkTo(location.href, program, sessionInput.text);
   if (link === null) {
-    say(`The input at hand is longer than the ${LINK_LIMIT} characters a link may carry.`);
-  } else copy(link, `the link to ${program} with its input`);
+    say(text("linkTooLong", { limit: LINK_LIMIT }));
+  } else copy(link, text("theLink", { program }));
 });
 
 // Ctrl-D, for a screen without a keyboard that has it.
@@ -428,27 +472,15 @@ endButton.addEventListener("click", () => {
 
 if (way === null) {
   startButton.disabled = true;
-  show(
-    "This browser cannot run the programs: it has no WebAssembly JavaScript Promise " +
-      "Integration (JSPI), and without it the page would have to be cross-origin isolated; " +
-      "Chromium 137 or later, which the tests use, has JSPI.",
-    "unavailable",
-  );
+  show(text("unavailable"), "unavailable");
 } else {
-  how.textContent =
-    way === JSPI
-      ? "A read of standard input waits through JavaScript Promise Integration (JSPI)."
-      : "A read of standard input waits on memory shared with the page: this browser has " +
-        "no JavaScript Promise Integration (JSPI), and the page is cross-origin isolated.";
+  how.textContent = text(way === JSPI ? "waysJspi" : "waysShared");
   startButton.addEventListener("click", () => start(false));
   againButton.addEventListener("click", () => start(true));
   const asked = new URLSearchParams(location.search).get("program");
   const linked = inputOfAddress(location.hash);
   if (linked?.tooLong) {
-    say(
-      `The link's input is ${linked.tooLong} characters long, more than the ${LINK_LIMIT} ` +
-        "that a link may carry: it is left out.",
-    );
+    say(text("linkedTooLong", { length: linked.tooLong, limit: LINK_LIMIT }));
   } else if (linked) sessionInput.set(linked.text);
   sessionButtons();
   if (asked !== null && programs.includes(asked)) {
@@ -457,15 +489,11 @@ if (way === null) {
     if (linked === null) start(false);
     else {
       showProgram(asked);
-      show(
-        `Run again runs ${asked} with the input below, a line each time it asks; Start, and ` +
-          "then Next line, hands it one line at a press.",
-        "idle",
-      );
+      show(text("linked", { program: asked }), "idle");
     }
   } else if (asked !== null) {
-    show(`There is no program "${cut(asked)}": choose one of the nine and press Start.`, "idle");
-  } else show("Choose a program and press Start.", "idle");
+    show(text("noProgram", { name: cut(asked) }), "idle");
+  } else show(text("choose"), "idle");
 }
 if (shown === null) showProgram(chooser.value, false);
 

@@ -4,6 +4,8 @@
 // in the page, and goes to a program as typed keys, through the line discipline: all of it, a
 // piece each time the program waits ("Run again"), or one piece at a press of "Next line".
 
+import { text } from "./texts.js";
+
 // The text of a link's input: the pieces one after the other, "\x04" for a Ctrl-D; percent-encoded
 // in the address's fragment, which no server sees, up to this length.
 export const LINK_LIMIT = 16 * 1024;
@@ -115,6 +117,6 @@ export class SessionInput {
     });
     this.#list.replaceChildren(...items);
     const hidden = this.#pieces.length - (last - first);
-    this.#more.textContent = hidden > 0 ? `The input has ${this.#pieces.length} lines.` : "";
+    this.#more.textContent = hidden > 0 ? text("inputLines", { count: this.#pieces.length }) : "";
   }
 }

@@ -4,6 +4,7 @@
 // of its own; the site has them as files beside sources.json.
 import hljs from "./highlight/core.min.js";
 import cpp from "./highlight/cpp.min.js";
+import { text } from "./texts.js";
 
 hljs.registerLanguage("cpp", cpp);
 
@@ -75,9 +76,7 @@ export class SourceView {
   async showProgram(program) {
     const { lists } = await this.#sources;
     const paths = lists[program] ?? [];
-    this.#intro.textContent =
-      `The ${paths.length} files ${program} is built from, as they are in the source tree: ` +
-      "its entry file first, then the library's headers and sources that its build used.";
+    this.#intro.textContent = text("sourceIntro", { count: paths.length, program });
     this.#chooser.replaceChildren(
       ...paths.map((path) =>
         Object.assign(document.createElement("option"), { value: path, textContent: path }),
@@ -109,12 +108,12 @@ export class SourceView {
   // Whether the file is shown (not passed over by a later call).
   async #showFile(path) {
     const ticket = ++this.#shown;
-    const { text } = await this.#sources;
-    const source = await text(path);
+    const { text: sourceOf } = await this.#sources;
+    const source = await sourceOf(path);
     if (ticket !== this.#shown) return false;
     const { value } = hljs.highlight(source, { language: "cpp", ignoreIllegals: true });
     this.#code.innerHTML = numberedLines(value);
-    this.#region.setAttribute("aria-label", `The source of ${path}`);
+    this.#region.setAttribute("aria-label", text("sourceOf", { path }));
     this.#region.dataset.path = path;
     this.#region.scrollTop = 0;
     return true;

@@ -267,7 +267,7 @@ export async function checkKeyboardPath(page) {
   await page.waitForSelector('#status[data-state="reading"]', { timeout: WAIT_MS });
   await page.keyboard.press("Escape");
   const reached = [];
-  for (let i = 0; i < 12; ++i) {
+  for (let i = 0; i < 13; ++i) {
     await page.keyboard.press("Tab");
     reached.push(await page.evaluate(() => document.activeElement.id));
   }
@@ -282,15 +282,14 @@ export async function checkKeyboardPath(page) {
     "larger-text",
     "screen-reader",
     "container-switch",
+    "language",
     "source-file",
     "source-text",
   ];
   if (reached.join(" ") !== expected.join(" ")) {
     fail(`Escape then Tab reaches ${reached.join(", ")}; expected ${expected.join(", ")}`);
   }
-  await page.keyboard.press("Shift+Tab");
-  await page.keyboard.press("Shift+Tab");
-  await page.keyboard.press("Shift+Tab");
+  for (let i = 0; i < 4; ++i) await page.keyboard.press("Shift+Tab");
   await page.keyboard.press("Space");
   if (!(await page.isChecked("#screen-reader"))) fail("the screen-reader switch did not turn on");
   await page.waitForSelector("#terminal .xterm-accessibility-tree", { timeout: WAIT_MS });
