@@ -17,14 +17,16 @@
 //   classroom   what a class uses (classroom_checks.mjs), served and from file://: the menu on
 //               one row at a desktop's widths and text sizes, the text size kept, the first Tab,
 //               the transcript downloaded and printed, another program chosen while one runs, a
-//               session in a link, run whole or a line at a time, and a phone's views.
+//               session in a link, run whole or a line at a time, a phone's views, and the page
+//               in German (german_checks.mjs).
 //   node run_in_browser.mjs --suite SUITE --page DIR --native DIR --names FILE --modules DIR
 //                            --chromium FILE --artifacts DIR [--screenshots DIR] [PROGRAM ...]
 // --page: the page's folder; --native: the native programs; --names: the build's list of the
 // programs (program_names); --modules: the node_modules folder that holds playwright-core and
 // axe-core; --artifacts: where a failure leaves a picture of the page; --screenshots: where the
 // learner suite leaves pictures of the page during a session of trabble8, on a wide screen
-// (web-page.png) and on a phone's (web-page-phone.png).
+// (web-page.png) and on a phone's (web-page-phone.png), and of the page in English and German
+// during a session of trabble6 (web-page-en.png, web-page-de.png, and the same with -phone).
 // PROGRAM ...: the programs of the jspi and fallback suites (all the build's by default).
 import { spawnSync } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -69,6 +71,7 @@ import {
   checkSwitchWhileRunning,
   checkTextSize,
 } from "./classroom_checks.mjs";
+import { checkGermanBrowser, checkGermanPage } from "./german_checks.mjs";
 import { sessionsOf } from "./sessions.mjs";
 import { waitForWholeCache } from "./site_cache.mjs";
 import { expectedScreen } from "./terminal_model.mjs";
@@ -658,10 +661,41 @@ async function containerPictures(browser, base) {
   return results;
 }
 
+// Pictures of the page in each language for docs/web.md, during a session of trabble6 with the
+// Container view, on a screen of 1280×800 (web-page-LANG.png) and a phone's
+// (web-page-LANG-phone.png).
+async function languagePictures(browser, base) {
+  const results = [];
+  for (const [suffix, settings] of [
+    ["", { viewport: { width: 1280, height: 800 } }],
+    ["-phone", { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+  ]) {
+    const context = await newContext(browser, settings);
+    for (const language of ["en", "de"]) {
+      const name = `web-page-${language}${suffix}.png`;
+      results.push(
+        await check(context, `a picture of the page, ${name}`, async (page) => {
+          await page.goto(`${base}?lang=${language}`);
+          await waitForState(page, "idle");
+          await page.selectOption("#program", "trabble6");
+          await typeSession(page, ["1\n", "5\n", "2\n", "7\n", "7\n"]);
+          await waitForState(page, "reading");
+          await page.waitForTimeout(600);
+          mkdirSync(options.screenshots, { recursive: true });
+          await page.screenshot({ path: join(options.screenshots, name) });
+        }),
+      );
+    }
+    await context.close();
+  }
+  return results;
+}
+
 suites.learner = (browser) =>
   served(false, async (base) => [
     ...(await learnerChecks(browser, base)),
     ...(options.screenshots ? await containerPictures(browser, base) : []),
+    ...(options.screenshots ? await languagePictures(browser, base) : []),
   ]);
 
 // What a class uses the page for, each check on a plain static server and in the page in one file
@@ -702,6 +736,8 @@ async function classroomChecks(browser, base) {
         ),
     ],
     ["a link with too long an input", checkTooLongLink],
+    ["the page in German and the switch", checkGermanPage],
+    ["the page for a German browser", checkGermanBrowser, { viewport: WIDER, locale: "de-DE" }],
     [
       "a phone's screen",
       checkPhone,
