@@ -158,7 +158,10 @@ export function compare(before, after) {
 
 // The command that a change looks like, from memory alone: one element more or less at the front
 // or the back, or null when it is none of these (several commands, or none that changed it).
-export function commandOf({ countChange, shift }) {
+// With no element kept, memory cannot tell the front from the back: a push into an empty
+// container, or a pop of its one element, is named only "push" or "pop".
+export function commandOf({ countChange, shift, kept }) {
+  if (kept === 0 && Math.abs(countChange) === 1) return countChange === 1 ? "push" : "pop";
   if (countChange === 1) return shift === 1 ? "push_front" : shift === 0 ? "push_back" : null;
   if (countChange === -1) return shift === -1 ? "pop_front" : shift === 0 ? "pop_back" : null;
   return null;

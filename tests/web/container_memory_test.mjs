@@ -33,7 +33,8 @@ const ten = Array.from({ length: 10 }, (_, i) => i);
 test("what one command changes in an array container", () => {
   const cases = [
     // [what, before, after, command, moved, grown, new block]
-    ["the first push", intLook(0, 0, []), intLook(B, 10, [7]), "push_back", 0, true, true],
+    // Memory cannot tell a push_front into an empty container from a push_back.
+    ["the first push", intLook(0, 0, []), intLook(B, 10, [7]), "push", 0, true, true],
     ["push_back", intLook(B, 10, [1, 2]), intLook(B, 10, [1, 2, 3]), "push_back", 0, false, false],
     [
       "push_front",
@@ -74,6 +75,16 @@ test("what one command changes in an array container", () => {
       true,
     ],
     ["nothing", intLook(B, 10, [4]), intLook(B, 10, [4]), null, 0, false, false],
+    [
+      "a push into an empty block",
+      intLook(B, 10, []),
+      intLook(B, 10, [7]),
+      "push",
+      0,
+      false,
+      false,
+    ],
+    ["a pop of the one element", intLook(B, 10, [7]), intLook(B, 10, []), "pop", 0, false, false],
   ];
   for (const [what, before, after, command, moved, grown, newBlock] of cases) {
     const change = compare(before, after);

@@ -103,9 +103,9 @@ export async function checkGermanPage(page, url) {
   if (!/^1 Element, 10 Plätze; der Block liegt bei 0x[0-9a-f]{8}\.$/.test(one)) {
     fail(`after a push_front the view says "${one}"`);
   }
-  // Into an empty container a push at either end is the same change.
+  // Into an empty container a push at either end is the same change, named only "push".
   const first = await page.textContent("#container .change");
-  if (!/^push_(front|back) verschob kein Element\. Ein erster Block: 10 Plätze\.$/.test(first)) {
+  if (first !== "push verschob kein Element. Ein erster Block: 10 Plätze.") {
     fail(`the first push is said as "${first}"`);
   }
   const two = await typeLines(page, ["1", "7"]);
