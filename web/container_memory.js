@@ -2,6 +2,7 @@
 // window that the wasm build's container_view.cpp exports (conex_view), and what changed in it
 // between two looks. The worker looks while the program waits in its read of standard input; the
 // page decodes and compares only the looks it draws.
+import { latin1 } from "./latin1.js";
 
 // The window's shapes (container_view.cpp).
 const SHAPES = { 1: "int", 2: "book", 3: "deque" };
@@ -56,7 +57,7 @@ export function containerReader(instance) {
 // A field of a book, up to its zero byte, as ISO-8859-1.
 function field(bytes) {
   const end = bytes.indexOf(0);
-  return String.fromCharCode(...(end === -1 ? bytes : bytes.subarray(0, end)));
+  return latin1(end === -1 ? bytes : bytes.subarray(0, end));
 }
 
 // A look decoded: { kind: "array" | "deque", element, count, capacity, block, blocks, slots },

@@ -1,18 +1,9 @@
 // A run's life: one program's module started in a Worker of its own (worker.js), the typed input
 // it has not read yet, its output, and its end, by itself or stopped by the page. The page holds
 // one Run at a time and tells it what is typed; the Run tells the page through its events.
+import { latin1 } from "./latin1.js";
 import { pageEnd } from "./waiting.js";
 import { TypedInput } from "./typed_input.js";
-
-// Each byte as the character of ISO-8859-1 with its number, by hand: TextDecoder("latin1") is
-// windows-1252, which changes the bytes 0x80-0x9F.
-export function latin1(bytes) {
-  let text = "";
-  for (let i = 0; i < bytes.length; i += 8192) {
-    text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-  }
-  return text;
-}
 
 // Gives a promise of a program's module, fetched (or taken from the page) once: the page in one
 // file carries each module in a script element of its own, as base64; the site has them as files.

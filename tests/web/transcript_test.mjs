@@ -1,7 +1,7 @@
 // The transcript of a run: output and the characters typed together, as the screen shows them.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { latin1 } from "../../web/run.js";
+import { latin1 } from "../../web/latin1.js";
 import { Transcript } from "../../web/transcript.js";
 
 // Each step is [output bytes], or an event of the line editing: a character typed, an erasure
