@@ -3,6 +3,7 @@
 // least 80 columns at every text size: the source stands beside it only where 80 columns still
 // fit beside it, and below it otherwise; the sizes offered stop at the largest that gives 80
 // columns below. A narrower screen shows the terminal or the source, one at a time.
+import { storedValue, storeValue } from "./stored.js";
 
 // The text sizes offered, in CSS pixels; the terminal's size, of which the source takes 13/15.
 export const SIZES = [13, 15, 17, 20, 24, 28, 32, 40];
@@ -10,22 +11,13 @@ const MENU_COLUMNS = 80;
 const MAX_COLUMNS = 100;
 const STORED = "conex-text-size";
 
-// The choice kept for the next visit; a page that may not store (a private window's file://)
-// still works, and forgets.
+// The choice kept for the next visit (stored.js).
 function storedSize() {
-  try {
-    const size = Number(localStorage.getItem(STORED));
-    return SIZES.includes(size) ? size : null;
-  } catch {
-    return null;
-  }
+  const size = Number(storedValue(STORED));
+  return SIZES.includes(size) ? size : null;
 }
 function store(size) {
-  try {
-    localStorage.setItem(STORED, String(size));
-  } catch {
-    // Nothing is kept: the size holds for this visit.
-  }
+  storeValue(STORED, String(size));
 }
 
 export class Layout {

@@ -12,6 +12,7 @@ import { moduleLoader, Run } from "./run.js";
 import { Screen } from "./screen.js";
 import { inputOfAddress, LINK_LIMIT, linkTo, SessionInput } from "./session.js";
 import { SourceView } from "./source_view.js";
+import { storedValue, storeValue } from "./stored.js";
 import { flashOnBell, inErrorColour, takePageKeys, THEME } from "./terminal_aids.js";
 import { language, languageOf, LANGUAGES, text, useLanguage } from "./texts.js";
 import { reportedLine } from "./report_line.js";
@@ -21,14 +22,7 @@ import { availableWay, JSPI } from "./waiting.js";
 // The page's language (texts.js), before any text is shown; the address's ?lang= wins over the
 // one chosen on an earlier visit, which wins over the browser's first language.
 const LANGUAGE_KEPT = "conex-language";
-function storedLanguage() {
-  try {
-    return localStorage.getItem(LANGUAGE_KEPT);
-  } catch {
-    return null;
-  }
-}
-useLanguage(languageOf(location.search, storedLanguage(), navigator.languages?.[0]));
+useLanguage(languageOf(location.search, storedValue(LANGUAGE_KEPT), navigator.languages?.[0]));
 
 // The page's own texts, which index.html carries in English, each element marked with the key of
 // its text (data-text) or of its label (data-label).
@@ -53,11 +47,7 @@ function showTexts() {
   switcher.hreflang = switcher.lang = other;
   switcher.addEventListener("click", () => {
     switcher.href = addressIn();
-    try {
-      localStorage.setItem(LANGUAGE_KEPT, other);
-    } catch {
-      // Not kept where the browser keeps nothing: the address still says the language.
-    }
+    storeValue(LANGUAGE_KEPT, other); // where nothing is kept, the address still says it
   });
 }
 showTexts();
