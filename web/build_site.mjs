@@ -9,8 +9,9 @@
 //   (programs.json), as JSON that cannot end its element; the favicon is a data: URL; the
 //   licences of the site (its files named LICENSE*) come first, in a comment.
 import { createHash } from "node:crypto";
-import { readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, posix } from "node:path";
+import { filesOf } from "./site_files.mjs";
 
 const [site, serviceWorker] = process.argv.slice(2);
 if (!serviceWorker) {
@@ -20,28 +21,21 @@ if (!serviceWorker) {
 const WORKER = "sw.js";
 const SINGLE = "conex-web.html";
 
-// The site's files, as paths relative to it with "/", sorted; the two written here left out.
-// readdirSync gives the paths relative to the site (a Dirent's parentPath is newer than Node
-// 18.19, which Debian 12 has).
-const files = readdirSync(site, { recursive: true })
-  .filter((path) => statSync(join(site, path)).isFile())
-  .map((path) => path.split("\\").join("/"))
-  .filter((file) => file !== WORKER && file !== SINGLE)
-  .sort();
+// The site's files, sorted; the two written here left out.
+const files = filesOf(site).filter((file) => file !== WORKER && file !== SINGLE);
 const read = (file) => readFileSync(join(site, file));
 
+// Each file read once, for the site's hash and for its own digest.
 const hash = createHash("sha256");
-for (const file of files) hash.update(`${file}\0${read(file).length}\0`).update(read(file));
+const digestOf = {};
+for (const file of files) {
+  const bytes = read(file);
+  hash.update(`${file}\0${bytes.length}\0`).update(bytes);
+  digestOf[file] = createHash("sha256").update(bytes).digest("hex");
+}
 const siteHash = hash.digest("hex").slice(0, 16);
 const listed = ["./", ...files];
-const digests = Object.fromEntries(
-  listed.map((file) => [
-    file,
-    createHash("sha256")
-      .update(read(file === "./" ? "index.html" : file))
-      .digest("hex"),
-  ]),
-);
+const digests = { "./": digestOf["index.html"], ...digestOf };
 writeFileSync(
   join(site, WORKER),
   `const SITE_HASH = "${siteHash}";\nconst SITE_FILES = ${JSON.stringify(listed)};\n` +

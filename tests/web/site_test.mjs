@@ -3,31 +3,17 @@
 //   node site_test.mjs SITE ZIP CMAKE
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import {
-  cpSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  statSync,
-  writeFileSync,
-} from "node:fs";
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { basename, join } from "node:path";
 import { test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { filesOf } from "../../web/site_files.mjs";
 
 const [site, zip, cmake] = process.argv.slice(2);
 const buildSite = fileURLToPath(new URL("../../web/build_site.mjs", import.meta.url));
 const serviceWorker = fileURLToPath(new URL("../../web/service_worker.js", import.meta.url));
 const MAX_MODULE = 400 * 1024;
-
-// Without a Dirent's parentPath, which Debian 12's Node 18.19 lacks.
-const filesOf = (folder) =>
-  readdirSync(folder, { recursive: true })
-    .filter((path) => statSync(join(folder, path)).isFile())
-    .map((path) => path.split("\\").join("/"))
-    .sort();
 
 // The constants build_site.mjs puts before the service worker.
 function workerConstants(folder) {

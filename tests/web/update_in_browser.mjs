@@ -16,7 +16,6 @@ import {
   cpSync,
   mkdirSync,
   mkdtempSync,
-  readdirSync,
   readFileSync,
   rmSync,
   statSync,
@@ -28,6 +27,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
+import { filesOf } from "../../web/site_files.mjs";
 import { parseArgs } from "node:util";
 import { copiedTranscript, trimmedRows } from "./page_checks.mjs";
 import { waitForWholeCache, workerConstants } from "./site_cache.mjs";
@@ -61,17 +61,6 @@ const TYPES = {
 
 const work = mkdtempSync(join(tmpdir(), "update-in-browser-"));
 const [first, second] = ["first", "second"].map((name) => join(work, name));
-
-// The files of folder, as paths relative to it with "/".
-const filesOf = (folder) =>
-  readdirSync(folder, { recursive: true, withFileTypes: true })
-    .filter((entry) => entry.isFile())
-    .map((entry) =>
-      join(entry.parentPath, entry.name)
-        .slice(folder.length + 1)
-        .split(sep)
-        .join("/"),
-    );
 
 // The second build: the page, its style, two modules (a custom section at their end, which
 // leaves what they do as it was) and a source, changed; its service worker written anew.
