@@ -4,16 +4,9 @@
 // programs' input and exit statuses, the transcript downloaded and printed, another program
 // chosen while one runs, and a session in a link, run whole or a line at a time.
 import { readFileSync } from "node:fs";
-import { copiedTranscript } from "./page_checks.mjs";
+import { copiedTranscript, fail, waitForState } from "./page_checks.mjs";
 
 const WAIT_MS = 15000;
-
-function fail(message) {
-  throw new Error(message);
-}
-
-const waitForState = (page, state) =>
-  page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
 
 // The terminal's rows as the page draws them.
 const drawnRows = (page) =>

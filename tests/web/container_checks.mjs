@@ -1,30 +1,11 @@
 // What the browser test checks of the Container view: what it shows against what the program
 // itself says (its show command, its report) and the containers' growth rule, never against the
 // view's own arithmetic; and that a long paste is not slowed by it.
-import { contrast, copiedTranscript } from "./page_checks.mjs";
+import { contrast, copiedTranscript, fail, typeLines, waitForState } from "./page_checks.mjs";
 
 const WAIT_MS = 15000;
 // A paste of many commands may take this long, with or without the view.
 const PASTE_MS = 120000;
-
-function fail(message) {
-  throw new Error(message);
-}
-
-const waitForState = (page, state, timeout = WAIT_MS) =>
-  page.waitForSelector(`#status[data-state="${state}"]`, { timeout });
-
-// Types lines at the terminal (focused anew: a copy of the transcript moves the focus to its
-// button), each once the program waits for input.
-async function typeLines(page, lines) {
-  await page.focus(".xterm-helper-textarea");
-  for (const line of lines) {
-    await waitForState(page, "reading");
-    await page.keyboard.type(line);
-    await page.keyboard.press("Enter");
-  }
-  await waitForState(page, "reading");
-}
 
 // Pastes text at the terminal, as the browser's paste does.
 async function paste(page, text) {

@@ -4,18 +4,11 @@
 // <html lang> saying which.
 import { readFileSync } from "node:fs";
 import { TEXTS } from "../../web/texts.js";
+import { fail, typeLines, waitForState } from "./page_checks.mjs";
 
-const WAIT_MS = 15000;
 const EXPLANATIONS = JSON.parse(
   readFileSync(new URL("../../web/programs.json", import.meta.url), "utf8"),
 );
-
-function fail(message) {
-  throw new Error(message);
-}
-
-const waitForState = (page, state) =>
-  page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
 
 // The address of the page at url with ?lang= set, or without it for null.
 function inLanguage(url, language) {
@@ -74,13 +67,8 @@ const statusText = (page) => page.textContent("#status");
 const summary = (page) => page.textContent("#container .summary");
 
 // Types each line once the program waits for it, then the Container view's summary.
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    await waitForState(page, "reading");
-    await page.keyboard.type(line);
-    await page.keyboard.press("Enter");
-  }
-  await waitForState(page, "reading");
+async function summaryAfter(page, lines) {
+  await typeLines(page, lines);
   return summary(page);
 }
 
@@ -99,7 +87,7 @@ export async function checkGermanPage(page, url) {
   if ((await statusText(page)) !== "trabble6 wartet auf Eingabe") {
     fail(`waiting, the status says "${await statusText(page)}"`);
   }
-  const one = await typeLines(page, ["1", "5"]);
+  const one = await summaryAfter(page, ["1", "5"]);
   if (!/^1 Element, 10 Plätze; der Block liegt bei 0x[0-9a-f]{8}\.$/.test(one)) {
     fail(`after a push_front the view says "${one}"`);
   }
@@ -108,7 +96,7 @@ export async function checkGermanPage(page, url) {
   if (first !== "push verschob kein Element. Ein erster Block: 10 Plätze.") {
     fail(`the first push is said as "${first}"`);
   }
-  const two = await typeLines(page, ["1", "7"]);
+  const two = await summaryAfter(page, ["1", "7"]);
   if (!two.startsWith("2 Elemente, 10 Plätze;")) fail(`after a push_front the view says "${two}"`);
   const moved = await page.textContent("#container .change");
   if (moved !== "push_front verschob 1 Element.") fail(`a push_front is said as "${moved}"`);
@@ -121,11 +109,11 @@ export async function checkGermanPage(page, url) {
 
   await page.selectOption("#program", "trabble9");
   await page.click("#start");
-  const deque = await typeLines(page, ["1", "5"]);
+  const deque = await summaryAfter(page, ["1", "5"]);
   if (!deque.startsWith("1 Element in std::deque, ein Block,")) {
     fail(`trabble9's view says "${deque}"`);
   }
-  const more = await typeLines(page, ["2", "6"]);
+  const more = await summaryAfter(page, ["2", "6"]);
   if (!more.startsWith("2 Elemente in std::deque,")) fail(`trabble9's view says "${more}"`);
 
   // The switch: the same program in English, which the next visit keeps.

@@ -35,8 +35,24 @@ export function trimmedRows(text) {
   return trimmed;
 }
 
-function fail(message) {
+export function fail(message) {
   throw new Error(message);
+}
+
+// Once the status line says the page is in state (reading, running, ended, ...).
+export const waitForState = (page, state, timeout = WAIT_MS) =>
+  page.waitForSelector(`#status[data-state="${state}"]`, { timeout });
+
+// Types lines at the terminal (focused anew: a copy of the transcript moves the focus to its
+// button), each once the program waits for input, then waits for the next read.
+export async function typeLines(page, lines) {
+  await page.focus(".xterm-helper-textarea");
+  for (const line of lines) {
+    await waitForState(page, "reading");
+    await page.keyboard.type(line);
+    await page.keyboard.press("Enter");
+  }
+  await waitForState(page, "reading");
 }
 
 // Each file the page shows for the program equals the file in the tree, byte for byte; the list

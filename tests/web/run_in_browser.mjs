@@ -47,6 +47,7 @@ import {
   checkViews,
   copiedTranscript,
   trimmedRows,
+  waitForState,
 } from "./page_checks.mjs";
 import {
   checkArrayView,
@@ -110,10 +111,6 @@ const AXE = join(options.modules, "axe-core", "axe.min.js");
 
 // Run before the page's own scripts: a browser without JavaScript Promise Integration.
 const WITHOUT_JSPI = "delete WebAssembly.Suspending; delete WebAssembly.promising;";
-
-async function waitForState(page, state) {
-  await page.waitForSelector(`#status[data-state="${state}"]`, { timeout: WAIT_MS });
-}
 
 // Types one piece: its characters, Backspace for "\b", and Enter or Ctrl-D at its end; Ctrl-D
 // as a tap of the page's button where the screen has no keyboard.
